@@ -1,0 +1,91 @@
+// What one chart is made of: the records of its data table, its MATLAB
+// function's symbols, its resolved library functions and its terminate-time
+// export. Each chart family fills a ChartSpec<N> with constants of these types
+// and the template (chart_module.h) does the rest.
+//
+// A ChartSpec<N> provides:
+//   kData                       std::array<DataItem, nData>, in data-number order
+//   kSfunChecksumWords          std::array<uint32_t, 4>, written into the block at set-up
+//   kSfunChecksum               const char*, the chart's key in code-generation queries
+//   kChartChecksumWords         std::array<uint32_t, 4>, the chart checksum
+//   kAutoinheritanceChecksum    const char*
+//   kChartObjectNumber          int, object number of the step notices
+//   kScriptEndOffset            int, end of the MATLAB function's text for coverage
+//   kVarInfoHead, kVarInfoTail  FixedText: the VarInfoText around the flag's name
+//   kResolvedFunctions          std::array<ResolvedFunctionRecord, K>
+//   Vars                        standard-layout struct holding the kernel's symbols
+//   kSymbols                    std::array<Symbol, nSymbols>, in debugSymbolNames order
+//   kLastLine                   int, the function's last line (reported negated at the end)
+//   kSeparateKernel             bool, the step calls a separate chart_kernel
+//   kExports                    std::array<ExportItem, E>, written to the base workspace
+//                               at terminate, in this order
+//   static void kernel(Vars&, const LineReport&)
+//                               the MATLAB function's lines, each reported before it runs
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zq_chart {
+
+// The native form of a datum: real doubles, rows x cols, column-major.
+struct Shape {
+  int rows;
+  int cols;
+  constexpr int elements() const { return rows * cols; }
+  constexpr bool scalar() const { return rows == 1 && cols == 1; }
+};
+
+inline constexpr Shape kScalar{1, 1};
+inline constexpr Shape kColumn2{2, 1};
+inline constexpr Shape kMatrix2x2{2, 2};
+
+constexpr bool operator==(Shape a, Shape b) {
+  return a.rows == b.rows && a.cols == b.cols;
+}
+
+// Debugger data scope.
+enum class Scope : int { Input = 1, Output = 2 };
+
+// One datum of the chart; its port follows from the data order: the k-th input
+// is input port k, the k-th output is output port k + 1.
+struct DataItem {
+  const char* name;
+  Scope scope;
+  Shape shape;
+};
+
+// One symbol of the MATLAB function's debugger scope.
+enum class SymbolKind { Local, Nargin, Nargout, Input, Output };
+
+struct Symbol {
+  const char* name;
+  SymbolKind kind;
+  Shape shape;
+  size_t offset;   // offsetof the symbol's storage in the chart's Vars
+  int dataNumber;  // the datum an input or output symbol stands for; -1 otherwise
+};
+
+// One library function the chart's MATLAB function resolved.
+struct ResolvedFunctionRecord {
+  const char* context;
+  const char* name;
+  const char* dominantType;
+  const char* resolved;
+  uint32_t fileTimeLo;
+  uint32_t fileTimeHi;
+  uint32_t mFileTimeLo;
+  uint32_t mFileTimeHi;
+};
+
+// One base-workspace variable written at terminate from a datum's port.
+struct ExportItem {
+  const char* variable;
+  int dataNumber;
+};
+
+// The data of chart N; each family specializes it for its charts.
+template <int N>
+struct ChartSpec;
+
+}  // namespace zq_chart

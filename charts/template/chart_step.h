@@ -1,0 +1,159 @@
+// One output step of a chart: the step notices and data-range coverage, the
+// MATLAB function's debugger scope over the kernel's symbol storage, its line
+// notices, and the copies between the ports and the symbols. Everything lives
+// in the step's own frame: no heap memory is used.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+#include "chart_instance.h"
+#include "chart_layout.h"
+#include "chart_names.h"
+#include "chart_signals.h"
+#include "line_report.h"
+#include "machine.h"
+#include "sf_debug.h"
+
+namespace zq_chart {
+
+template <int N>
+struct ChartStep {
+  using Layout = ChartLayout<N>;
+  using Spec = ChartSpec<N>;
+  using Names = ChartNames<N>;
+  using Vars = typename Spec::Vars;
+  static_assert(std::is_standard_layout_v<Vars>, "symbol offsets need a standard layout");
+
+  static void chart_output_body(ChartInstance* inst) {
+    SFcnBlock* block = inst->simStruct;
+    if constexpr (Spec::kSeparateKernel) {
+      ChartSignals<N> signals;
+      if (!signals.take_all(block)) return;
+      enter_step(inst, signals);
+      chart_kernel(inst);
+    } else {
+      Vars vars{};  // zero before the debugger can see any symbol
+      set_argument_counts(vars);
+      ChartSignals<N> signals;
+      if (!signals.take_all(block)) return;
+      enter_step(inst, signals);
+      run_function(inst, signals, vars);
+    }
+    sf_debug_check_state_consistency(machine_debug_instance, machine_debug_number,
+                                     inst->chartNumber, inst->instanceNumber);
+  }
+
+  // The MATLAB function of a chart whose step calls it separately.
+  static void chart_kernel(ChartInstance* inst) {
+    Vars vars{};
+    set_argument_counts(vars);
+    ChartSignals<N> signals;
+    if (!signals.take_all(inst->simStruct)) return;
+    run_function(inst, signals, vars);
+  }
+
+ private:
+  static constexpr std::array<int, Layout::kDataCount> make_symbol_of_data() {
+    std::array<int, Layout::kDataCount> symbols{};
+    for (int& s : symbols) s = -1;
+    for (int i = 0; i < Layout::kSymbolCount; ++i) {
+      if (Spec::kSymbols[i].dataNumber >= 0) symbols[Spec::kSymbols[i].dataNumber] = i;
+    }
+    return symbols;
+  }
+  static constexpr std::array<int, Layout::kDataCount> kSymbolOfData = make_symbol_of_data();
+
+  static double* symbol_storage(Vars& vars, int symbol) {
+    return reinterpret_cast<double*>(reinterpret_cast<char*>(&vars) +
+                                     Spec::kSymbols[symbol].offset);
+  }
+
+  static int event(const ChartInstance* inst, int tag) {
+    return sf_debug_event(machine_debug_instance, machine_debug_number, inst->chartNumber,
+                          inst->instanceNumber, 1, 1, tag, Spec::kChartObjectNumber,
+                          inst->currentEvent, 0, nullptr, machine_time, 1);
+  }
+
+  static void set_argument_counts(Vars& vars) {
+    for (int i = 0; i < Layout::kSymbolCount; ++i) {
+      if (Spec::kSymbols[i].kind == SymbolKind::Nargin) {
+        *symbol_storage(vars, i) = static_cast<double>(Layout::kInputCount);
+      } else if (Spec::kSymbols[i].kind == SymbolKind::Nargout) {
+        *symbol_storage(vars, i) = static_cast<double>(Layout::kOutputCount);
+      }
+    }
+  }
+
+  // Time, step-entry notice, data-range coverage of every datum as its port
+  // holds it now (outputs: the previous step's values), then no event.
+  static void enter_step(ChartInstance* inst, const ChartSignals<N>& signals) {
+    machine_time = inst->simStruct->time;
+    event(inst, stepEntryTag);
+    for (int d = 0; d < Layout::kDataCount; ++d) {
+      const int count = Spec::kData[d].shape.elements();
+      for (int e = 0; e < count; ++e) {
+        sf_cov_record_data_range(machine_debug_instance, machine_debug_number, inst->chartNumber,
+                                 inst->instanceNumber, d, signals.address[d][e]);
+      }
+    }
+    inst->currentEvent = -1;
+  }
+
+  // Closes the symbol scope when an error unwinds the function inside it, so
+  // the debugger keeps no address of this frame.
+  class ScopeExit {
+   public:
+    explicit ScopeExit(DebugInstance* debug) : debug_(debug) {}
+    ~ScopeExit() {
+      if (open_) sf_debug_leave_scope(debug_);
+    }
+    void leave() {
+      open_ = false;
+      sf_debug_leave_scope(debug_);
+    }
+
+   private:
+    DebugInstance* debug_;
+    bool open_ = true;
+  };
+
+  static void run_function(ChartInstance* inst, const ChartSignals<N>& signals, Vars& vars) {
+    event(inst, functionEntryTag);
+    for (int d : Layout::kInputData) {
+      double* storage = symbol_storage(vars, kSymbolOfData[d]);
+      const int count = Spec::kData[d].shape.elements();
+      for (int e = 0; e < count; ++e) storage[e] = signals.address[d][e];
+    }
+    DebugInstance* debug = machine_debug_instance;
+    int32_t scratch[Layout::kSymbolCount] = {};
+    sf_debug_enter_scope(debug, 0, Layout::kSymbolCount, Layout::kSymbolCount,
+                         Layout::kSymbolNames.data(), scratch);
+    ScopeExit scope(debug);
+    for (int i = 0; i < Layout::kSymbolCount; ++i) {
+      const Symbol& symbol = Spec::kSymbols[i];
+      const ValueCallbacks callbacks = Names::callbacks(symbol.shape);
+      if (symbol.kind == SymbolKind::Input) {
+        sf_debug_scope_add_readonly_var(debug, symbol_storage(vars, i), i, callbacks.getter);
+      } else {
+        sf_debug_scope_add_var(debug, symbol_storage(vars, i), i, callbacks.getter,
+                               callbacks.setter);
+      }
+    }
+    sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber, 0, 0,
+                       1, 0, 0);
+    const LineReport line(inst);
+    Spec::kernel(vars, line);
+    line(-Spec::kLastLine);
+    scope.leave();
+    for (int d : Layout::kOutputData) {
+      const double* storage = symbol_storage(vars, kSymbolOfData[d]);
+      const int count = Spec::kData[d].shape.elements();
+      for (int e = 0; e < count; ++e) signals.address[d][e] = storage[e];
+    }
+    event(inst, stepExitTag);
+  }
+};
+
+}  // namespace zq_chart

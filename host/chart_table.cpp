@@ -1,0 +1,94 @@
+#include "chart_table.h"
+
+#include <array>
+
+
+namespace zqhost {
+
+namespace {
+
+constexpr std::array<ChartData, 1> kRadIn = {{{"Rad", 1, 1}}};
+constexpr std::array<ChartData, 1> kDegIn = {{{"Deg", 1, 1}}};
+constexpr std::array<ChartData, 1> kRadOut = kRadIn;
+constexpr std::array<ChartData, 1> kDegOut = kDegIn;
+
+constexpr std::array<ChartData, 12> kAttitudeIn = {{
+    {"Qangolo", 1, 1},
+    {"Qbias", 1, 1},
+    {"Rmisura", 1, 1},
+    {"dt", 1, 1},
+    {"gyro", 1, 1},
+    {"accZ", 1, 1},
+    {"accX", 1, 1},
+    {"Piii", 2, 2},
+    {"bias", 1, 1},
+    {"K", 2, 1},
+    {"y", 1, 1},
+    {"angle", 1, 1},
+}};
+constexpr std::array<ChartData, 7> kAttitudeOut = {{
+    {"Angolo", 1, 1},
+    {"Atan", 1, 1},
+    {"P", 2, 2},
+    {"bias1", 1, 1},
+    {"K1", 2, 1},
+    {"y1", 1, 1},
+    {"angle1", 1, 1},
+}};
+
+constexpr ChartSpec radToDeg(int n) {
+  return {n, "conversion", kRadIn, kDegOut};
+}
+constexpr ChartSpec degToRad(int n) {
+  return {n, "conversion", kDegIn, kRadOut};
+}
+constexpr ChartSpec attitude(int n) {
+  return {n, "attitude", kAttitudeIn, kAttitudeOut};
+}
+
+const std::array<ChartSpec, 18> kCharts = {{
+    attitude(1),
+    radToDeg(2),
+    radToDeg(3),
+    radToDeg(4),
+    attitude(6),
+    radToDeg(7),
+    radToDeg(8),
+    radToDeg(9),
+    attitude(11),
+    radToDeg(12),
+    radToDeg(13),
+    radToDeg(14),
+    degToRad(16),
+    radToDeg(17),
+    radToDeg(18),
+    radToDeg(19),
+    degToRad(20),
+    degToRad(21),
+}};
+
+}  // namespace
+
+const ChartSpec* find_chart_spec(int number) {
+  for (const ChartSpec& chart : kCharts) {
+    if (chart.number == number) return &chart;
+  }
+  return nullptr;
+}
+
+BlockSpec chart_block_spec(const ChartSpec& chart, std::string path) {
+  BlockSpec spec;
+  spec.path = path.empty() ? "Zorvek_Quelsim1/Chart" + std::to_string(chart.number) : path;
+  for (const ChartData& data : chart.inputs) spec.inputWidths.push_back(data.width());
+  for (const ChartData& data : chart.outputs) spec.outputWidths.push_back(data.width());
+  spec.chartNumber = chart.number;
+  return spec;
+}
+
+std::unique_ptr<HostBlock> make_chart_block(int number, BlockRegistry* registry, std::string path) {
+  const ChartSpec* chart = find_chart_spec(number);
+  if (chart == nullptr) return nullptr;
+  return std::make_unique<HostBlock>(chart_block_spec(*chart, std::move(path)), registry);
+}
+
+}  // namespace zqhost

@@ -1,0 +1,43 @@
+// The charts of the model Zorvek_Quelsim1 as the host wires them: data names,
+// shapes and port order of each chart's inputs (input ports 0..n-1) and outputs
+// (output ports 1..m), and blocks made to fit them.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host_block.h"
+
+namespace zqhost {
+
+struct ChartData {
+  std::string_view name;
+  int rows;
+  int cols;
+  int width() const { return rows * cols; }
+};
+
+struct ChartSpec {
+  int number;
+  std::string_view family;  // "conversion" or "attitude"
+  std::span<const ChartData> inputs;
+  std::span<const ChartData> outputs;
+};
+
+// The chart of that number in the host's table (conversion charts 2-4, 7-9,
+// 12-14, 16-21 and attitude charts 1, 6, 11), or nullptr.
+const ChartSpec* find_chart_spec(int number);
+// Whether the linked module carries chart `number`.
+bool module_carries_chart(int number);
+
+// The block spec of a chart: its port widths, model name and chart number, and
+// the path "Zorvek_Quelsim1/Chart<N>" unless one is given.
+BlockSpec chart_block_spec(const ChartSpec& chart, std::string path = "");
+// A block of chart `number` registered with `registry` (which may be null);
+// nullptr when the host's table has no such chart.
+std::unique_ptr<HostBlock> make_chart_block(int number, BlockRegistry* registry,
+                                            std::string path = "");
+
+}  // namespace zqhost

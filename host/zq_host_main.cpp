@@ -1,0 +1,80 @@
+// zq-host: the embedded host's command line.
+//
+//   zq-host run --chart N [--in FILE] [--out FILE] [--loop OUT=IN ...]
+//               [--dt SECONDS] [--mode normal|codegen|external] [--debug]
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "zq_host_run.h"
+
+namespace {
+
+// CLI11 reports with its own exit codes; a command line that cannot run exits 2.
+int usage_error(CLI::App& app, const CLI::Error& error) {
+  const int code = app.exit(error);
+  return code == 0 ? 0 : zqhost::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"zq-host: runs blocks of the Zorvek_Quelsim1 module through its mexFunction"};
+  app.require_subcommand(1);
+
+  zqhost::RunOptions options;
+  std::string inPath, outPath;
+  std::vector<std::string> loops;
+  CLI::App* run = app.add_subcommand("run", "Run one block of a chart over an input CSV");
+  run->add_option("--chart", options.chart, "Chart file number")->required();
+  run->add_option("--in", inPath, "Input CSV (default: standard input)");
+  run->add_option("--out", outPath, "Output CSV (default: standard output)");
+  run->add_option("--loop", loops, "Feed output OUT of each step into input IN of the next")
+      ->type_name("OUT=IN");
+  run->add_option("--dt", options.dt, "Step time when the input has no t column")
+      ->capture_default_str();
+  run->add_option("--mode", options.mode, "Simulation mode")
+      ->check(CLI::IsMember({"normal", "codegen", "external"}))
+      ->capture_default_str();
+  run->add_flag("--debug", options.debug, "Enable the chart debugger and print its summary");
+
+  try {
+    app.parse(argc, argv);
+    for (const std::string& text : loops) {
+      zqhost::LoopSpec loop;
+      std::string problem;
+      if (!zqhost::parse_loop(text, loop, problem)) throw CLI::ValidationError("--loop", problem);
+      options.loops.push_back(loop);
+    }
+    const std::string problem = zqhost::check_options(options);
+    if (!problem.empty()) throw CLI::ValidationError(problem);
+  } catch (const CLI::Error& error) {
+    return usage_error(app, error);
+  }
+
+  std::ifstream inFile;
+  std::ofstream outFile;
+  if (!inPath.empty()) {
+    inFile.open(inPath);
+    if (!inFile) {
+      std::cerr << "zq-host: cannot read " << inPath << '\n';
+      return zqhost::kExitRunError;
+    }
+  }
+  if (!outPath.empty()) {
+    outFile.open(outPath);
+    if (!outFile) {
+      std::cerr << "zq-host: cannot write " << outPath << '\n';
+      return zqhost::kExitRunError;
+    }
+  }
+  std::istream& in = inPath.empty() ? std::cin : inFile;
+  std::ostream& out = outPath.empty() ? std::cout : outFile;
+  const int status = zqhost::run_zq_host(options, in, out, std::cerr);
+  out.flush();
+  if (!out) {
+    std::cerr << "zq-host: writing the output failed\n";
+    return zqhost::kExitRunError;
+  }
+  return status;
+}

@@ -1,0 +1,56 @@
+// The "run" command of zq-host: one block of one chart through the module's
+// mexFunction. Set-up (111), start (117), initialize (102), one output step
+// (104) per input row, terminate (107); then the base-workspace variables the
+// module left, and with debug the debugger's summary, on the error stream.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zqhost {
+
+// --loop OUT=IN: output OUT of step k is input IN of step k+1.
+struct LoopSpec {
+  std::string output;
+  std::string input;
+};
+
+struct RunOptions {
+  int chart = 0;
+  std::vector<LoopSpec> loops;
+  double dt = 0.01;             // step k runs at k*dt when the input has no "t" column
+  std::string mode = "normal";  // "normal", "codegen" or "external"
+  bool debug = false;
+};
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRunError = 1;  // input table, block error, MATLAB error
+inline constexpr int kExitUsage = 2;     // a command line that cannot run
+
+// "OUT=IN" as a loop, or an error text.
+bool parse_loop(const std::string& text, LoopSpec& loop, std::string& error);
+// "" when the options can run, else why not (unknown or uncarried chart, loop
+// names that are not the chart's or whose shapes differ, bad dt or mode).
+std::string check_options(const RunOptions& options);
+
+class HostBlock;
+class MatlabSession;
+
+// Places where a test can reach into a run: after the block is made (before
+// set-up), and before step k (0-based) once its inputs are in the ports.
+struct RunHooks {
+  std::function<void(MatlabSession&, HostBlock&)> prepared;
+  std::function<void(HostBlock&, size_t step)> beforeStep;
+};
+
+// Runs with the given streams; returns the exit status. A run installs a session
+// of its own for its duration and puts the previous one back.
+int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                const RunHooks& hooks = {});
+
+}  // namespace zqhost

@@ -1,0 +1,56 @@
+// Per-instance data descriptions and the storage addresses of the data.
+#include <algorithm>
+
+#include "debug_state.h"
+
+using zqdbg::detail::datum_or_unmatched;
+using zqdbg::detail::DimsArg;
+using zqdbg::detail::is_active;
+using zqdbg::detail::note_call;
+using zqdbg::detail::Op;
+
+void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
+                                     uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
+                                     int typeCode, int ndims, const unsigned* dims,
+                                     int isFixedPoint, int fxA, int fxB, double fxSlope,
+                                     double fxBias, int fxC, int complexity, DataValueGetter getter,
+                                     DataValueSetter setter) {
+  if (!is_active(instance)) return;
+  note_call(instance, Op::describeInstanceData, machineNumber, chartNumber, instanceNumber,
+            dataNumber, typeCode, ndims, DimsArg{dims, ndims}, isFixedPoint, fxA, fxB, fxSlope,
+            fxBias, fxC, complexity, getter, setter);
+  zqdbg::InstanceDataRecord* datum =
+      datum_or_unmatched(instance, chartNumber, instanceNumber, dataNumber);
+  if (datum == nullptr) return;
+  datum->described = true;
+  datum->typeCode = typeCode;
+  datum->ndims = ndims;
+  // The dimension array may live on the caller's stack: keep a copy.
+  datum->dimsIsNull = (dims == nullptr);
+  datum->dims.clear();
+  if (dims != nullptr && ndims > 0) {
+    datum->dims.assign(dims, dims + std::min(ndims, zqdbg::kMaxDims));
+  }
+  datum->isFixedPoint = isFixedPoint;
+  datum->fxA = fxA;
+  datum->fxB = fxB;
+  datum->fxSlope = fxSlope;
+  datum->fxBias = fxBias;
+  datum->fxC = fxC;
+  datum->complexity = complexity;
+  datum->getter = getter;
+  datum->setter = setter;
+}
+
+void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                            uint32_t instanceNumber, int dataNumber, void* address, void* extra) {
+  if (!is_active(instance)) return;
+  note_call(instance, Op::pushDataPtr, machineNumber, chartNumber, instanceNumber, dataNumber,
+            address, extra);
+  zqdbg::InstanceDataRecord* datum =
+      datum_or_unmatched(instance, chartNumber, instanceNumber, dataNumber);
+  if (datum == nullptr) return;
+  datum->pushed = true;
+  datum->address = address;
+  datum->extra = extra;
+}

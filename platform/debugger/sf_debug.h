@@ -1,0 +1,114 @@
+// The chart debugger and coverage tool as the module calls them. Every call
+// with a null instance, or with an instance that is not enabled, returns at once
+// and does nothing (the register call then answers 0 and writes no number).
+#pragma once
+
+#include <cstdint>
+
+#include "mex.h"
+#include "simstruc.h"
+
+struct DebugInstance;
+
+// Value callbacks a chart gives for each data shape: the getter returns a new
+// host array the caller owns; the setter takes over the array it is given.
+typedef mxArray* (*DataValueGetter)(void* chartInstance, void* data);
+typedef void (*DataValueSetter)(void* chartInstance, mxArray* value, const char* name,
+                                void* data);
+
+// Step notice tags.
+enum DebugEventTag : int { stepEntryTag = 0, functionEntryTag = 3, stepExitTag = 999 };
+
+// Model level.
+DebugInstance* sf_debug_create_instance(void);
+void sf_debug_destroy_instance(DebugInstance* instance);
+int sf_debug_register_machine(DebugInstance* instance, const char* machineName,
+                              const char* targetName, int isLibrary, int chartCount,
+                              int eventCount, int dataCount, int reserved);
+void sf_debug_store_machine_event_limits(DebugInstance* instance, int machineNumber,
+                                         int eventLimit, int localEventLimit);
+void sf_debug_store_machine_data_limit(DebugInstance* instance, int machineNumber,
+                                       int dataLimit);
+
+// Chart and instance registration.
+void sf_debug_reset_instance(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                             uint32_t instanceNumber);
+int sf_debug_register_chart_instance(DebugInstance* instance, int machineNumber,
+                                     int chartFileNumber, int stateCount, int transitionCount,
+                                     int dataCount, int eventCount, int count5, int count6,
+                                     int count7, int count8, uint32_t* chartNumber,
+                                     uint32_t* instanceNumber, const char* path,
+                                     SFcnBlock* block);
+void sf_debug_store_chart_flag(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                               int flag);
+void sf_debug_store_chart_event_limits(DebugInstance* instance, int machineNumber,
+                                       uint32_t chartNumber, int a, int b, int c);
+void sf_debug_describe_chart_data(DebugInstance* instance, int machineNumber,
+                                  uint32_t chartNumber, int dataNumber, int scope, int inputFlag,
+                                  int outputFlag, const char* name);
+void sf_debug_describe_state(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                             int state, int a, int b);
+void sf_debug_alloc_chart_substates(DebugInstance* instance, int machineNumber,
+                                    uint32_t chartNumber, int count);
+void sf_debug_store_chart_decomposition(DebugInstance* instance, int machineNumber,
+                                        uint32_t chartNumber, int decomposition);
+void sf_cov_setup_chart(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                        uint32_t instanceNumber, int a, int b, int c, int d);
+void sf_cov_setup_state(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                        uint32_t instanceNumber, int state, int a, int b, int c, int d, int e,
+                        const unsigned* p1, const unsigned* p2);
+void sf_cov_setup_transition(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                             uint32_t instanceNumber, int transition, int a,
+                             const unsigned* p1, const unsigned* p2, int b,
+                             const unsigned* p3);
+void sf_cov_setup_script(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                         uint32_t instanceNumber, int objectNumber, int isState,
+                         int functionCount, int ifCount, int c2, int c3, int c4, int c5, int c6,
+                         int c7, int c8);
+void sf_cov_setup_script_function(DebugInstance* instance, int machineNumber,
+                                  uint32_t chartNumber, uint32_t instanceNumber, int state,
+                                  int functionIndex, const char* functionName, int startOffset,
+                                  int a, int endOffset);
+void sf_debug_alloc_state_marks(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                                uint32_t instanceNumber, int state, int len1, int len2,
+                                int len3, int len4);
+void sf_debug_store_state_action_spans(DebugInstance* instance, int machineNumber,
+                                       uint32_t chartNumber, int state, int count1,
+                                       const unsigned* starts1, const unsigned* ends1,
+                                       int count2, const unsigned* starts2,
+                                       const unsigned* ends2, int count3,
+                                       const unsigned* starts3, const unsigned* ends3,
+                                       int count4, const unsigned* starts4,
+                                       const unsigned* ends4);
+void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
+                                     uint32_t chartNumber, uint32_t instanceNumber,
+                                     int dataNumber, int typeCode, int ndims,
+                                     const unsigned* dims, int isFixedPoint, int fxA, int fxB,
+                                     double fxSlope, double fxBias, int fxC, int complexity,
+                                     DataValueGetter getter, DataValueSetter setter);
+void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                            uint32_t instanceNumber, int dataNumber, void* address,
+                            void* extra);
+
+// Output step.
+int sf_debug_event(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                   uint32_t instanceNumber, int a, int objectKind, int tag, int objectNumber,
+                   int currentEvent, int b, const void* extra, double time, int c);
+double sf_cov_record_data_range(DebugInstance* instance, int machineNumber,
+                                uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
+                                double value);
+void sf_debug_enter_scope(DebugInstance* instance, int a, int symbolCount, int symbolCount2,
+                          const char* const* symbolNames, int32_t* scratch);
+void sf_debug_scope_add_var(DebugInstance* instance, void* address, int symbolIndex,
+                            DataValueGetter getter, DataValueSetter setter);
+void sf_debug_scope_add_readonly_var(DebugInstance* instance, void* address, int symbolIndex,
+                                     DataValueGetter getter);
+int sf_cov_record_eval(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                       uint32_t instanceNumber, int a, int objectNumber, int isState, int b,
+                       int result);
+void sf_debug_eml_line(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                       uint32_t instanceNumber, int objectNumber, int currentEvent, int line,
+                       double time, int isScript);
+void sf_debug_leave_scope(DebugInstance* instance);
+void sf_debug_check_state_consistency(DebugInstance* instance, int machineNumber,
+                                      uint32_t chartNumber, uint32_t instanceNumber);

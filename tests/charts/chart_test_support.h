@@ -1,0 +1,103 @@
+// Shared by the chart tests: a fixture over the host's HostTest that puts the
+// module's globals back after each test, switches the debugger on for a test
+// when asked, and reaches a block's chart instance.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart_instance.h"
+#include "debug_recorder.h"
+#include "host_fixture.h"
+#include "machine.h"
+#include "mex.h"
+#include "sf_runtime.h"
+
+namespace zqcharttest {
+
+using zqhost::HostBlock;
+
+// Makes the debugger instances created while it lives enabled, with their call
+// log on; puts the previous defaults back.
+class DebuggerOn {
+ public:
+  DebuggerOn() : enabled_(zqdbg::default_enabled()), logging_(zqdbg::default_logging()) {
+    zqdbg::set_default_enabled(true);
+    zqdbg::set_default_logging(true);
+  }
+  ~DebuggerOn() {
+    zqdbg::set_default_enabled(enabled_);
+    zqdbg::set_default_logging(logging_);
+  }
+  DebuggerOn(const DebuggerOn&) = delete;
+  DebuggerOn& operator=(const DebuggerOn&) = delete;
+
+ private:
+  bool enabled_;
+  bool logging_;
+};
+
+class ChartTest : public zqtest::HostTest {
+ protected:
+  void SetUp() override {
+    zqtest::HostTest::SetUp();
+    savedTime_ = machine_time;
+  }
+  void TearDown() override {
+    zqtest::HostTest::TearDown();
+    // Set-up in code-generation modes loads the optimization information;
+    // terminate releases it there, but a test may stop earlier.
+    Zorvek_Quelsim1_release_optimization_info();
+    machine_time = savedTime_;
+  }
+
+  static ChartInstance* instance(HostBlock& block) {
+    return block.sfcn()->userData == nullptr ? nullptr : chart_instance_of(block.sfcn());
+  }
+
+  // A block of chart `number` that has been set up (111) and started (117).
+  HostBlock& started_block(int number, std::string path = "") {
+    HostBlock& block = chart_block(number, std::move(path));
+    EXPECT_TRUE(zqhost::set_up(block).ok());
+    const zqhost::MethodResult started = zqhost::start(block);
+    EXPECT_TRUE(started.ok()) << started.failure();
+    return block;
+  }
+
+  // Started and initialized (102).
+  HostBlock& running_block(int number, std::string path = "") {
+    HostBlock& block = started_block(number, std::move(path));
+    const zqhost::MethodResult initialized = zqhost::initialize(block);
+    EXPECT_TRUE(initialized.ok()) << initialized.failure();
+    return block;
+  }
+
+ private:
+  double savedTime_ = 0.0;
+};
+
+// The message of the runtime error a call raises ("" when it raises none).
+template <typename Call>
+std::string raised_message(Call call) {
+  try {
+    call();
+  } catch (const SfRuntimeError& error) {
+    return error.message;
+  }
+  return "";
+}
+
+// The chart groups of the conversion family.
+inline const std::vector<int>& rad_to_deg_charts() {
+  static const std::vector<int> charts = {2, 3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19};
+  return charts;
+}
+inline const std::vector<int>& deg_to_rad_charts() {
+  static const std::vector<int> charts = {16, 20, 21};
+  return charts;
+}
+
+}  // namespace zqcharttest

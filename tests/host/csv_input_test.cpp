@@ -1,0 +1,192 @@
+#include "csv_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "host_fixture.h"
+#include "number_text.h"
+#include "value_text.h"
+
+namespace {
+
+using zqhost::format_double;
+using zqhost::parse_double;
+
+const zqhost::ChartSpec& chart(int number) {
+  return *zqhost::find_chart_spec(number);
+}
+
+TEST(NumberTextTest, FormatsTheShortestTextThatReadsBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1.0, "1"},
+      {0.1, "0.1"},
+      {57.2957795, "57.2957795"},
+      {0.0174532925, "0.0174532925"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {1e100, "1e+100"},
+      {5e-324, "5e-324"},
+      {-1.5, "-1.5"},
+      {inf, "Inf"},
+      {-inf, "-Inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {-std::numeric_limits<double>::quiet_NaN(), "NaN"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_double(c.value), c.text);
+    const std::optional<double> back = parse_double(c.text);
+    ASSERT_TRUE(back.has_value()) << c.text;
+    if (!std::isnan(c.value)) EXPECT_SAME_DOUBLE(c.value, *back);
+  }
+}
+
+TEST(NumberTextTest, ReadsOnlyWholeNumbers) {
+  for (const char* good : {"1", "-0", "2.5e-3", "NaN", "nan", "Inf", "-Inf", "inf", "1E5"}) {
+    EXPECT_TRUE(parse_double(good).has_value()) << good;
+  }
+  for (const char* bad : {"", " 1", "1 ", "+1", "1,5", "0x1p3", "1e999", "abc", "1.2.3", "--1"}) {
+    EXPECT_FALSE(parse_double(bad).has_value()) << bad;
+  }
+}
+
+TEST(ValueTextTest, ShowsValuesReadably) {
+  zqhost::MxPtr scalar(mxCreateDoubleScalar(-0.0));
+  zqhost::MxPtr matrix = zqtest::double_matrix(2, 2, {1, 2, 3, 4});
+  zqhost::MxPtr column = zqtest::double_matrix(2, 1, {0.5, NAN});
+  zqhost::MxPtr empty(mxCreateDoubleMatrix(0, 0, mxREAL));
+  zqhost::MxPtr text(mxCreateString("Deg"));
+  zqhost::MxPtr flag(mxCreateNumericMatrix(1, 1, mxUINT8_CLASS, mxREAL));
+  static_cast<unsigned char*>(mxGetData(flag.get()))[0] = 7;
+  zqhost::MxPtr cell(mxCreateCellMatrix(2, 1));
+  zqhost::MxPtr complex(mxCreateDoubleMatrix(1, 1, mxCOMPLEX));
+  EXPECT_EQ(zqhost::value_text(scalar.get()), "-0");
+  EXPECT_EQ(zqhost::value_text(matrix.get()), "[1 3; 2 4]");
+  EXPECT_EQ(zqhost::value_text(column.get()), "[0.5; NaN]");
+  EXPECT_EQ(zqhost::value_text(empty.get()), "[]");
+  EXPECT_EQ(zqhost::value_text(text.get()), "'Deg'");
+  EXPECT_EQ(zqhost::value_text(flag.get()), "uint8(7)");
+  EXPECT_EQ(zqhost::value_text(cell.get()), "<cell 2x1>");
+  EXPECT_EQ(zqhost::value_text(complex.get()), "<double 1x1 complex>");
+  EXPECT_EQ(zqhost::value_text(nullptr), "null");
+}
+
+TEST(CsvInputTest, ReadsColumnsInAnyOrderIntoTheirPorts) {
+  std::istringstream in(
+      "\n"
+      "K(2,1), y ,angle,Qangolo,Qbias,Rmisura,dt,gyro,accZ,accX,Piii(1,1),Piii(2,1),"
+      "Piii(1,2),Piii(2,2),bias,K(1,1),t\r\n"
+      "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,0.5\n"
+      "\n"
+      "-0,NaN,-Inf,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n");
+  std::vector<zqhost::InputRow> rows = zqhost::read_input_table(in, chart(1));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].line, 3);
+  EXPECT_EQ(rows[1].line, 5);
+  ASSERT_TRUE(rows[0].time.has_value());
+  EXPECT_SAME_DOUBLE(0.5, *rows[0].time);
+  const std::vector<std::vector<double>> expected = {
+      {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11, 12, 13, 14}, {15}, {16, 1}, {2}, {3}};
+  ASSERT_EQ(rows[0].ports.size(), expected.size());
+  for (size_t port = 0; port < expected.size(); ++port) {
+    EXPECT_SAME_DOUBLES(expected[port], rows[0].ports[port]) << "port " << port;
+  }
+  EXPECT_SAME_DOUBLE(-0.0, rows[1].ports[9][1]);
+  EXPECT_TRUE(std::isnan(rows[1].ports[10][0]));
+  EXPECT_SAME_DOUBLE(-std::numeric_limits<double>::infinity(), rows[1].ports[11][0]);
+}
+
+TEST(CsvInputTest, ScalarsMayBeWrittenWithTheirIndexAndTimeIsOptional) {
+  std::istringstream in("Rad(1,1)\n1.5\n");
+  std::vector<zqhost::InputRow> rows = zqhost::read_input_table(in, chart(2));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0].time.has_value());
+  EXPECT_SAME_DOUBLES(std::vector<double>{1.5}, rows[0].ports[0]);
+}
+
+// The output's quoted matrix names are accepted on input as well.
+TEST(CsvInputTest, QuotedHeaderNamesKeepTheirComma) {
+  std::istringstream in(
+      "Qangolo,Qbias,Rmisura,dt,gyro,accZ,accX,\"Piii(1,1)\",\"Piii(2,1)\", \"Piii(1,2)\" ,"
+      "Piii( 2 , 2 ),bias,\"K(1,1)\",K(2,1),y,angle\n"
+      "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n");
+  std::vector<zqhost::InputRow> rows = zqhost::read_input_table(in, chart(11));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_SAME_DOUBLES((std::vector<double>{8, 9, 10, 11}), rows[0].ports[7]);
+  EXPECT_SAME_DOUBLES((std::vector<double>{13, 14}), rows[0].ports[9]);
+}
+
+// Each fault names its line and, where there is one, its column.
+TEST(CsvInputTest, ErrorsNameTheLineAndTheColumn) {
+  struct Case {
+    int chart;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, "", "the input has no header line"},
+      {2, "\n  \n", "the input has no header line"},
+      {2, "t\n0\n", "line 1: missing input column 'Rad'"},
+      {2, "t,Deg\n", "line 1, column 2: unknown column 'Deg' (chart 2 takes: t, Rad)"},
+      {16, "Rad\n", "line 1, column 1: unknown column 'Rad' (chart 16 takes: t, Deg)"},
+      {2, "Rad,Rad\n", "line 1, column 2: duplicate column 'Rad'"},
+      {2, "Rad,Rad(1,1)\n", "line 1, column 2: duplicate column 'Rad(1,1)'"},
+      {2, "t,Rad,t\n", "line 1, column 3: duplicate column 't'"},
+      {2, "Rad(1,2)\n", "line 1, column 1: unknown column 'Rad(1,2)' (chart 2 takes: t, Rad)"},
+      {2, "\nRad,\n", "line 2, column 2: unknown column '' (chart 2 takes: t, Rad)"},
+      {2, "Rad\n1\n1,2\n", "line 3: 2 fields, expected 1"},
+      {2, "t,Rad\n0,1\n\n0.01\n", "line 4: 1 fields, expected 2"},
+      {2, "t,Rad\n0,1\n0.01,x\n", "line 3, column 2 ('Rad'): 'x' is not a number"},
+      {2, "t,Rad\n,1\n", "line 2, column 1 ('t'): '' is not a number"},
+      {2, "Rad\n\"1\"\n", "line 2, column 1 ('Rad'): '\"1\"' is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::istringstream in(c.text);
+    try {
+      zqhost::read_input_table(in, chart(c.chart));
+      ADD_FAILURE() << "no error";
+    } catch (const zqhost::InputError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  // A matrix input needs every element, named by index.
+  const std::string allButOne =
+      "Qangolo,Qbias,Rmisura,dt,gyro,accZ,accX,Piii(1,1),Piii(2,1),Piii(2,2),bias,K(1,1),K(2,1),"
+      "y,angle\n";
+  std::istringstream missing(allButOne);
+  try {
+    zqhost::read_input_table(missing, chart(1));
+    ADD_FAILURE() << "no error";
+  } catch (const zqhost::InputError& error) {
+    EXPECT_STREQ(error.what(), "line 1: missing input column 'Piii(1,2)'");
+  }
+  std::istringstream unindexed("Piii\n");
+  try {
+    zqhost::read_input_table(unindexed, chart(1));
+    ADD_FAILURE() << "no error";
+  } catch (const zqhost::InputError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("line 1, column 1: unknown column 'Piii'", 0), 0u)
+        << error.what();
+  }
+}
+
+TEST(CsvInputTest, OutputColumnsFollowThePortsInColumnMajorOrder) {
+  std::ostringstream out;
+  zqhost::write_output_header(out, chart(6));
+  zqhost::write_output_row(out, 0.01, {{-0.0}, {NAN}, {1, 2, 3, 4}, {INFINITY}, {5, 6}, {7}, {8}});
+  EXPECT_EQ(out.str(),
+            "t,Angolo,Atan,\"P(1,1)\",\"P(2,1)\",\"P(1,2)\",\"P(2,2)\",bias1,\"K1(1,1)\","
+            "\"K1(2,1)\",y1,angle1\n"
+            "0.01,-0,NaN,1,2,3,4,Inf,5,6,7,8\n");
+}
+
+}  // namespace

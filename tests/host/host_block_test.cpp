@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host_fixture.h"
+
+namespace {
+
+using zqhost::BlockSpec;
+using zqhost::HostBlock;
+
+TEST(HostBlockTest, PortsHaveTheirOwnBuffersAndOutputPortZeroIsIncluded) {
+  BlockSpec spec;
+  spec.inputWidths = {1, 4, 0};
+  spec.outputWidths = {2, 1};
+  HostBlock block(spec);
+  SFcnBlock* s = block.sfcn();
+  ASSERT_EQ(s->numInputPorts, 3);
+  ASSERT_EQ(s->numOutputPorts, 3);
+  EXPECT_EQ(s->inputPorts[0].width, 1);
+  EXPECT_EQ(s->inputPorts[1].width, 4);
+  EXPECT_EQ(s->inputPorts[2].width, 0);
+  EXPECT_EQ(s->inputPorts[2].signal, nullptr);
+  EXPECT_EQ(s->outputPorts[0].width, 1);
+  EXPECT_EQ(s->outputPorts[1].width, 2);
+  EXPECT_EQ(s->outputPorts[2].width, 1);
+  EXPECT_EQ(s->outputPorts[0].signal, block.output(0).data());
+  EXPECT_EQ(s->outputPorts[1].signal, block.output(1).data());
+  EXPECT_NE(s->outputPorts[0].signal, s->outputPorts[1].signal);
+  EXPECT_EQ(block.input(2).size(), 0u);
+  EXPECT_EQ(block.input(3).size(), 0u);
+  EXPECT_EQ(block.output(-1).size(), 0u);
+
+  block.set_input(1, {1, 2, 3, 4});
+  EXPECT_SAME_DOUBLES((std::vector<double>{1, 2, 3, 4}), block.input(1));
+  EXPECT_SAME_DOUBLE(3.0, s->inputPorts[1].signal[2]);
+  EXPECT_SAME_DOUBLES(std::vector<double>{0.0}, block.output(0));
+}
+
+TEST(HostBlockTest, NewBlocksStartInNormalModeWithSimulationStateSettingThree) {
+  HostBlock block(BlockSpec{});
+  SFcnBlock* s = block.sfcn();
+  EXPECT_EQ(s->simMode, simModeNormal);
+  EXPECT_EQ(s->userData, nullptr);
+  EXPECT_EQ(s->hostExtension, nullptr);
+  EXPECT_SAME_DOUBLE(-1.0, s->sampleTimeValue);
+  EXPECT_EQ((s->blockFlags & kSimStateSettingMask) >> kSimStateSettingShift, 3u);
+  EXPECT_STREQ(s->path, "Zorvek_Quelsim1/Chart");
+
+  s->blockFlags |= 1u << 8;
+  block.set_sim_state_setting(0xF);
+  EXPECT_EQ(block.sim_state_setting(), 0xFu);
+  block.set_sim_state_setting(2);
+  EXPECT_EQ(block.sim_state_setting(), 2u);
+  EXPECT_EQ(s->blockFlags, (2u << kSimStateSettingShift) | (1u << 8));  // other bits kept
+
+  block.set_mode(simModeCodeGen, 3);
+  EXPECT_EQ(s->simMode, simModeCodeGen);
+  EXPECT_EQ(s->simSubMode, 3);
+  block.set_dialog_params({2, 0, 3});
+  ASSERT_EQ(s->numDialogParams, 3);
+  EXPECT_EQ(s->dialogParamFlags[2], 3u);
+  block.set_host_extension(true);
+  EXPECT_NE(s->hostExtension, nullptr);
+}
+
+TEST(HostBlockTest, RecordsEveryRequestAndAnswersTheHandle) {
+  zqhost::BlockRegistry registry;
+  HostBlock block(BlockSpec{}, &registry);
+  SFcnBlock* s = block.sfcn();
+  ASSERT_NE(s->hostRequest, nullptr);
+
+  double handle = 0.0;
+  EXPECT_EQ(s->hostRequest(s, requestBlockHandle, 0, &handle), 0);
+  EXPECT_SAME_DOUBLE(block.handle(), handle);
+
+  unsigned char byte = 1;
+  block.set_request_answer(requestStackSize, 7);
+  EXPECT_EQ(s->hostRequest(s, requestHostExtension197, 0, &byte), 0);
+  byte = 0;  // the record keeps the value seen at the request
+  EXPECT_EQ(s->hostRequest(s, requestStackSize, 4096, nullptr), 7);
+  EXPECT_EQ(s->hostRequest(s, requestParameterNotice, 5, nullptr), 0);
+
+  const std::vector<zqhost::HostRequest>& requests = block.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].code, requestBlockHandle);
+  EXPECT_EQ(requests[0].ptrArg, &handle);
+  EXPECT_EQ(requests[0].byteValue, -1);
+  EXPECT_EQ(requests[1].code, requestHostExtension197);
+  EXPECT_EQ(requests[1].byteValue, 1);
+  EXPECT_EQ(requests[2].intArg, 4096);
+  EXPECT_EQ(requests[2].ptrArg, nullptr);
+  EXPECT_EQ(requests[3].code, requestParameterNotice);
+  EXPECT_EQ(requests[3].intArg, 5);
+  EXPECT_EQ(block.requests_of(requestStackSize).size(), 1u);
+
+  block.clear_requests();
+  block.set_request_service(false);
+  EXPECT_EQ(s->hostRequest, nullptr);
+  EXPECT_TRUE(block.requests().empty());
+}
+
+TEST(HostBlockTest, TheHandleIsWrittenBytewiseWhereverThePointerPoints) {
+  zqhost::BlockRegistry registry;
+  HostBlock block(BlockSpec{}, &registry);
+  block.set_handle(-0.0);
+  alignas(double) unsigned char buffer[sizeof(double) + 1] = {};
+  SFcnBlock* s = block.sfcn();
+  s->hostRequest(s, requestBlockHandle, 0, buffer + 1);  // unaligned on purpose
+  double written = 1.0;
+  std::memcpy(&written, buffer + 1, sizeof written);
+  EXPECT_SAME_DOUBLE(-0.0, written);
+  EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(BlockRegistryTest, FindsBlocksByTheirHandleBitForBit) {
+  zqhost::BlockRegistry registry;
+  HostBlock a(BlockSpec{}, &registry);
+  HostBlock b(BlockSpec{}, &registry);
+  EXPECT_SAME_DOUBLE(1000.25, a.handle());
+  EXPECT_SAME_DOUBLE(1001.25, b.handle());
+  EXPECT_EQ(registry.find(1000.25), &a);
+  EXPECT_EQ(registry.find(1001.25), &b);
+  EXPECT_EQ(registry.find(1000.0), nullptr);
+
+  b.set_handle(0.0);
+  EXPECT_EQ(registry.find(1001.25), nullptr);
+  EXPECT_EQ(registry.find(0.0), &b);
+  EXPECT_EQ(registry.find(-0.0), nullptr);  // another bit pattern
+  {
+    HostBlock c(BlockSpec{}, &registry);
+    EXPECT_SAME_DOUBLE(1002.25, c.handle());  // handles are never reused
+    EXPECT_EQ(registry.size(), 3u);
+  }
+  EXPECT_EQ(registry.size(), 2u);
+}
+
+TEST(BlockRegistryTest, ABlockMayOutliveItsRegistry) {
+  auto registry = std::make_unique<zqhost::BlockRegistry>();
+  HostBlock block(BlockSpec{}, registry.get());
+  registry.reset();  // detaches the block; its destructor must not touch the registry
+  EXPECT_SAME_DOUBLE(1000.25, block.handle());
+}
+
+TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
+  struct Case {
+    int chart;
+    std::vector<int> inputs;
+    std::vector<int> outputs;
+  };
+  const Case cases[] = {
+      {2, {1}, {1}},
+      {21, {1}, {1}},
+      {1, {1, 1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {1, 1, 4, 1, 2, 1, 1}},
+      {11, {1, 1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {1, 1, 4, 1, 2, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chart);
+    auto block = zqhost::make_chart_block(c.chart, nullptr);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->num_inputs(), static_cast<int>(c.inputs.size()));
+    ASSERT_EQ(block->num_outputs(), static_cast<int>(c.outputs.size()) + 1);
+    for (size_t i = 0; i < c.inputs.size(); ++i) {
+      EXPECT_EQ(block->sfcn()->inputPorts[i].width, c.inputs[i]);
+    }
+    for (size_t i = 0; i < c.outputs.size(); ++i) {
+      EXPECT_EQ(block->sfcn()->outputPorts[i + 1].width, c.outputs[i]);
+    }
+    EXPECT_SAME_DOUBLE(static_cast<double>(c.chart), block->chart_number());
+    EXPECT_EQ(block->model_name(), "Zorvek_Quelsim1");
+    EXPECT_EQ(block->path(), "Zorvek_Quelsim1/Chart" + std::to_string(c.chart));
+  }
+  for (int missing : {0, 5, 10, 15, 22, 23, 32, 33}) {
+    EXPECT_EQ(zqhost::find_chart_spec(missing), nullptr) << missing;
+  }
+  const zqhost::ChartSpec* deg = zqhost::find_chart_spec(16);
+  ASSERT_NE(deg, nullptr);
+  EXPECT_EQ(deg->inputs[0].name, "Deg");
+  EXPECT_EQ(deg->outputs[0].name, "Rad");
+  EXPECT_EQ(zqhost::find_chart_spec(19)->inputs[0].name, "Rad");
+}
+
+}  // namespace

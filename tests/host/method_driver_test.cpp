@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "host_fixture.h"
+#include "machine.h"
+#include "value_text.h"
+
+namespace {
+
+using zqhost::MethodResult;
+using zqhost::MxPtr;
+
+constexpr double kSentinel = -1234.5;
+
+class MethodDriverTest : public zqtest::HostTest {
+ protected:
+  // A chart 2 block set up, started and initialized, with a sentinel in output
+  // port 0 that no chart may touch.
+  zqhost::HostBlock& running_block() {
+    zqhost::HostBlock& block = chart_block(2);
+    block.output(0)[0] = kSentinel;
+    EXPECT_TRUE(zqhost::set_up(block).ok());
+    EXPECT_TRUE(zqhost::start(block).ok());
+    EXPECT_TRUE(zqhost::initialize(block).ok());
+    return block;
+  }
+};
+
+TEST_F(MethodDriverTest, ABlockLivesThroughTheMethodsOfAHost) {
+  zqhost::HostBlock& block = chart_block(2);
+  block.output(0)[0] = kSentinel;
+
+  const MethodResult setUp = zqhost::set_up(block);
+  ASSERT_TRUE(setUp.ok()) << setUp.failure();
+  EXPECT_NE(block.sfcn()->methods.outputs, nullptr);  // the wrapper stored its entries
+  const MethodResult started = zqhost::start(block);
+  ASSERT_TRUE(started.ok()) << started.failure();
+  EXPECT_NE(block.sfcn()->userData, nullptr);
+  ASSERT_TRUE(zqhost::initialize(block).ok());
+
+  block.set_input(0, {1.0});
+  const MethodResult stepped = zqhost::step(block, 0.25);
+  ASSERT_TRUE(stepped.ok()) << stepped.failure();
+  EXPECT_SAME_DOUBLE(57.2957795, block.output(1)[0]);
+  EXPECT_SAME_DOUBLE(0.25, machine_time);  // the step saw the block's time
+  EXPECT_SAME_DOUBLE(kSentinel, block.output(0)[0]);
+
+  EXPECT_TRUE(zqhost::enable(block).ok());
+  EXPECT_TRUE(zqhost::disable(block).ok());
+  EXPECT_TRUE(zqhost::process_parameters(block).ok());
+  EXPECT_TRUE(zqhost::write_rtw(block).ok());
+
+  const MethodResult ended = zqhost::terminate(block);
+  ASSERT_TRUE(ended.ok()) << ended.failure();
+  EXPECT_EQ(block.sfcn()->userData, nullptr);
+  EXPECT_EQ(machine_start_count, 0u);
+  EXPECT_EQ(zqmx::lock_count(), 0);
+}
+
+// The routing of 111 asks "sfprivate" about the block: the handle the host
+// answered to request 21 travels there unchanged.
+TEST_F(MethodDriverTest, RoutingReachesTheSessionWithTheBlocksHandle) {
+  zqhost::HostBlock& block = chart_block(2);
+  block.set_handle(-0.0);
+  ASSERT_TRUE(zqhost::set_up(block).ok());
+  EXPECT_FALSE(block.requests_of(requestBlockHandle).empty());
+  std::vector<zqhost::RecordedCall> calls = session().calls_of("sfprivate");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args,
+            (std::vector<std::string>{"'get_sfun_block_specialization'", "-0", "1"}));
+  EXPECT_EQ(calls[1].args, (std::vector<std::string>{"'get_machine_and_chart_file_number'", "-0"}));
+  EXPECT_EQ(calls[1].nlhs, 2);
+}
+
+TEST_F(MethodDriverTest, ErrorStatusIsReadAfterEachCallAndClearedBeforeTheNext) {
+  zqhost::HostBlock& block = chart_block(2);
+  const MethodResult early = zqhost::step(block, 0.0);  // no set-up yet
+  EXPECT_FALSE(early.ok());
+  EXPECT_FALSE(early.matlabError);
+  EXPECT_EQ(early.errorStatus.rfind("Unexpected call to method 104", 0), 0u) << early.errorStatus;
+  EXPECT_EQ(early.failure(), early.errorStatus);
+
+  EXPECT_TRUE(zqhost::set_up(block).ok());  // a new call starts without the old status
+  EXPECT_TRUE(block.sfcn()->errorStatus.empty());
+}
+
+// A chart the module does not carry: the routing's MATLAB error ends set-up.
+TEST_F(MethodDriverTest, MatlabErrorsAreCaughtIntoTheResult) {
+  zqhost::HostBlock& block = chart_block(2);
+  block.set_chart_number(15.0);
+  const MethodResult result = zqhost::set_up(block);
+  EXPECT_TRUE(result.matlabError);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.message,
+            "The chart name Chart2 is not present in the compiled state machine. Cannot continue "
+            "simulation.");
+  EXPECT_EQ(result.failure(), result.message);
+}
+
+TEST_F(MethodDriverTest, StateGetAndSetRoundTripThroughTheSession) {
+  zqhost::HostBlock& block = running_block();
+  block.set_input(0, {-2.0});
+  ASSERT_TRUE(zqhost::step(block, 0.01).ok());
+  const double saved = block.output(1)[0];
+
+  zqhost::StateResult got = zqhost::get_sim_state(block);
+  ASSERT_TRUE(got.result.ok()) << got.result.failure();
+  ASSERT_NE(got.state, nullptr);
+  const mxArray* values = mxGetField(got.state.get(), 0, "values");
+  ASSERT_NE(values, nullptr);
+  EXPECT_SAME_DOUBLE(saved, mxGetScalar(mxGetField(values, 0, "Deg")));
+  EXPECT_EQ(zqhost::value_text(mxGetField(values, 0, "is_active_c2_Zorvek_Quelsim1")), "uint8(0)");
+
+  block.set_input(0, {3.0});
+  ASSERT_TRUE(zqhost::step(block, 0.02).ok());
+  EXPECT_NE(zqtest::bits(block.output(1)[0]), zqtest::bits(saved));
+  const MethodResult restored = zqhost::set_sim_state(block, got.state.get());
+  ASSERT_TRUE(restored.ok()) << restored.failure();
+  EXPECT_SAME_DOUBLE(saved, block.output(1)[0]);
+  EXPECT_SAME_DOUBLE(kSentinel, block.output(0)[0]);
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+}
+
+TEST_F(MethodDriverTest, StateCallsFollowTheBlocksSimulationStateSetting) {
+  zqhost::HostBlock& block = running_block();
+  block.set_sim_state_setting(2);
+  zqhost::StateResult got = zqhost::get_sim_state(block);
+  EXPECT_EQ(got.state, nullptr);
+  EXPECT_EQ(got.result.errorStatus, "Unexpected call to mdlGetSimState");
+  MxPtr state(mxCreateDoubleScalar(0.0));
+  EXPECT_EQ(zqhost::set_sim_state(block, state.get()).errorStatus,
+            "Unexpected call to mdlSetSimState");
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+}
+
+TEST_F(MethodDriverTest, AFailedConversionBecomesTheCallsMatlabError) {
+  zqhost::HostBlock& block = running_block();
+  session().set_subcommand("sfprivate", "chart_simctx_raw2high",
+                           zqhost::failing_function("refused"));
+  zqhost::StateResult got = zqhost::get_sim_state(block);
+  EXPECT_TRUE(got.result.matlabError);
+  EXPECT_EQ(got.result.message,
+            "Stateflow Internal Error: \nError calling 'chart_simctx_raw2high'.\n");
+  EXPECT_EQ(got.state, nullptr);
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+}
+
+TEST_F(MethodDriverTest, CommandLineCallsReachTheModel) {
+  MxPtr bogus(mxCreateString("no_such_command"));
+  zqhost::CommandResult result = zqhost::call_command(0, {bogus.get()});
+  EXPECT_TRUE(result.matlabError);
+  EXPECT_EQ(result.message, "Unsuccessful command.");
+}
+
+TEST_F(MethodDriverTest, ParameterChangeSendsOneNoticePerFlaggedParameter) {
+  zqhost::HostBlock& block = chart_block(2);
+  block.set_dialog_params({2, 0, 3, 1, 0, 2});
+  ASSERT_TRUE(zqhost::set_up(block).ok());
+  block.clear_requests();
+  ASSERT_TRUE(zqhost::process_parameters(block).ok());
+  std::vector<int> notices;
+  for (const zqhost::HostRequest& request : block.requests_of(requestParameterNotice)) {
+    notices.push_back(request.intArg);
+  }
+  EXPECT_EQ(notices, (std::vector<int>{0, 2, 5}));
+}
+
+// In code generation the set-up asks the optimization information and sends its
+// requests; the recording service keeps them all, 197 with its byte.
+TEST_F(MethodDriverTest, CodeGenerationSetUpIsRecordedOnBothSides) {
+  zqhost::HostBlock& block = chart_block(2);
+  block.set_mode(simModeCodeGen, 1);
+  block.set_host_extension(true);
+  session().rtw_info().set_answer("chart_inlinable", 0.0, 2.0);
+  const MethodResult setUp = zqhost::set_up(block);
+  ASSERT_TRUE(setUp.ok()) << setUp.failure();
+  std::vector<int> codes;
+  for (const zqhost::HostRequest& request : block.requests()) {
+    if (request.code != requestBlockHandle) codes.push_back(request.code);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{31, 92, 93, 98, 203, 197}));
+  ASSERT_EQ(block.requests_of(requestHostExtension197).size(), 1u);
+  EXPECT_EQ(block.requests_of(requestHostExtension197)[0].byteValue, 1);
+  EXPECT_EQ(block.requests_of(requestChartInlinable)[0].intArg, 0);
+
+  std::vector<std::string> asked;
+  for (const zqhost::RtwInfoCall& call : session().rtw_info().calls()) asked.push_back(call.name);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), "preload_infomatman_for_rtw_optimization_info");
+  EXPECT_EQ(session().rtw_info().calls_of("chart_inlinable")[0].chartNumber, 2.0);
+  EXPECT_EQ(session().rtw_info().calls_of("chart_inlinable")[0].checksum, "DhqQY2qGJicnD642AbU8C");
+  EXPECT_NE(optimization_info, nullptr);
+  // The chart's terminate releases the information; it needs a started block.
+  ASSERT_TRUE(zqhost::start(block).ok());
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+  EXPECT_EQ(optimization_info, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Trapped MATLAB calls (sf_call_matlab_trapped): results on success, a nonzero
+// status with empty results on failure, and the trap setting cleared again on
+// every way out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_fixture.h"
+#include "matlab_session.h"
+#include "mx_host.h"
+#include "sf_runtime.h"
+
+namespace {
+
+class MatlabCallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_->set_function("twice", [](int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[]) {
+      if (nrhs != 1) mexErrMsgTxt("twice takes one argument");
+      for (int k = 0; k < nlhs; ++k) plhs[k] = mxCreateDoubleScalar(2.0 * mxGetScalar(prhs[0]));
+    });
+    session_->set_function("fails", zqhost::failing_function("it went wrong"));
+    // Makes its first result and then fails: the host disposes of it.
+    session_->set_function("half_done", [](int nlhs, mxArray* plhs[], int, mxArray*[]) {
+      if (nlhs > 0) plhs[0] = mxCreateDoubleScalar(1.0);
+      mexErrMsgTxt("half done");
+    });
+    // Leaves its second result unassigned.
+    session_->set_function("one_of_two", [](int, mxArray* plhs[], int, mxArray*[]) {
+      plhs[0] = mxCreateDoubleScalar(1.0);
+    });
+  }
+
+  // True when errors are no longer trapped: an untrapped call of a failing
+  // function raises the MATLAB error instead of returning a status.
+  static bool trap_cleared() {
+    try {
+      mexCallMATLAB(0, nullptr, 0, nullptr, "fails");
+    } catch (const zqmx::MexError&) {
+      return true;
+    }
+    return false;
+  }
+
+  zqtest::ScopedSession session_;
+};
+
+TEST_F(MatlabCallTest, CompletedCallReturnsZeroAndTheResults) {
+  mxArray* arg = mxCreateDoubleScalar(21.0);
+  mxArray* args[1] = {arg};
+  mxArray* results[2] = {arg, arg};  // stale contents are overwritten
+  EXPECT_EQ(sf_call_matlab_trapped(2, results, 1, args, "twice"), 0);
+  ASSERT_NE(results[0], nullptr);
+  ASSERT_NE(results[1], nullptr);
+  EXPECT_EQ(mxGetScalar(results[0]), 42.0);
+  EXPECT_EQ(mxGetScalar(results[1]), 42.0);
+  // The argument stays the caller's.
+  EXPECT_EQ(args[0], arg);
+  EXPECT_EQ(mxGetScalar(arg), 21.0);
+  EXPECT_TRUE(trap_cleared());
+  mxDestroyArray(results[0]);
+  mxDestroyArray(results[1]);
+  mxDestroyArray(arg);
+}
+
+struct FailingCall {
+  const char* label;
+  const char* function;
+  int nlhs;
+};
+
+class MatlabCallFailureTest : public MatlabCallTest,
+                              public ::testing::WithParamInterface<FailingCall> {};
+
+// A MATLAB error does not propagate: the status is nonzero, every result slot
+// is empty, nothing is left alive and errors are untrapped again afterwards.
+TEST_P(MatlabCallFailureTest, FailureIsAStatusWithNoResults) {
+  const FailingCall& c = GetParam();
+  mxArray* arg = mxCreateDoubleScalar(1.0);
+  mxArray* args[1] = {arg};
+  mxArray* results[2] = {arg, arg};
+  const size_t before = zqmx::live_arrays();
+  EXPECT_NE(sf_call_matlab_trapped(c.nlhs, results, 1, args, c.function), 0);
+  for (int k = 0; k < c.nlhs; ++k) EXPECT_EQ(results[k], nullptr) << k;
+  EXPECT_EQ(zqmx::live_arrays(), before);
+  EXPECT_TRUE(trap_cleared());
+  mxDestroyArray(arg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, MatlabCallFailureTest,
+                         ::testing::Values(FailingCall{"RaisesError", "fails", 1},
+                                           FailingCall{"UndefinedFunction", "no_such_function", 1},
+                                           FailingCall{"FailsAfterAResult", "half_done", 2},
+                                           FailingCall{"LeavesAResultUnassigned", "one_of_two", 2}),
+                         [](const ::testing::TestParamInfo<FailingCall>& p) {
+                           return p.param.label;
+                         });
+
+TEST_F(MatlabCallTest, AnExceptionThatIsNoMatlabErrorStillClearsTheTrap) {
+  session_->set_function("raises_runtime_error", [](int, mxArray*[], int, mxArray*[]) {
+    throw SfRuntimeError{"from inside"};
+  });
+  mxArray* result = nullptr;
+  try {
+    sf_call_matlab_trapped(1, &result, 0, nullptr, "raises_runtime_error");
+    ADD_FAILURE() << "the exception did not pass";
+  } catch (const SfRuntimeError& e) {
+    EXPECT_EQ(e.message, "from inside");
+  }
+  EXPECT_TRUE(trap_cleared());
+}
+
+TEST_F(MatlabCallTest, ImpossibleArgumentsAreAFailedCall) {
+  mxArray* result = mxCreateDoubleScalar(0.0);
+  mxArray* held = result;
+  EXPECT_NE(sf_call_matlab_trapped(1, &result, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_NE(sf_call_matlab_trapped(1, nullptr, 0, nullptr, "twice"), 0);
+  EXPECT_NE(sf_call_matlab_trapped(0, nullptr, 1, nullptr, "twice"), 0);
+  EXPECT_TRUE(trap_cleared());
+  mxDestroyArray(held);
+}
+
+TEST(MatlabCallNoSession, WithoutMatlabEveryCallFails) {
+  zqmx::Session* previous = zqmx::set_session(nullptr);
+  mxArray* result = nullptr;
+  EXPECT_NE(sf_call_matlab_trapped(1, &result, 0, nullptr, "sf"), 0);
+  EXPECT_EQ(result, nullptr);
+  zqmx::set_session(previous);
+}
+
+}  // namespace

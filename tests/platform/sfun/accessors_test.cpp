@@ -1,0 +1,130 @@
+// The wrapper's accessors: checked input-port access, the block handle, the
+// code-generation record and the error status.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "host_block.h"
+#include "simstruc.h"
+
+namespace {
+
+zqhost::BlockSpec two_inputs() {
+  zqhost::BlockSpec spec;
+  spec.inputWidths = {1, 0, 4};  // port 1 has no signal
+  spec.outputWidths = {1};
+  return spec;
+}
+
+TEST(CheckedInputPortSignal, GivesTheSignalOfAnExistingPort) {
+  zqhost::HostBlock block(two_inputs());
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 0), block.input(0).data());
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 2), block.input(2).data());
+  EXPECT_EQ(block.sfcn()->errorStatus, "");
+}
+
+TEST(CheckedInputPortSignal, ReportsABadPortAndGivesNoAddress) {
+  const struct {
+    int port;
+    const char* message;
+  } cases[] = {
+      {-1, "Input port -1 does not exist: the block has 3 input ports."},
+      {3, "Input port 3 does not exist: the block has 3 input ports."},
+      {1000000, "Input port 1000000 does not exist: the block has 3 input ports."},
+      {1, "Input port 1 has no signal."},
+  };
+  for (const auto& c : cases) {
+    zqhost::HostBlock block(two_inputs());
+    EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), c.port), nullptr) << c.port;
+    EXPECT_EQ(block.sfcn()->errorStatus, c.message);
+  }
+  zqhost::BlockSpec none;
+  zqhost::HostBlock empty(none);
+  EXPECT_EQ(ssCheckedInputPortSignal(empty.sfcn(), 0), nullptr);
+  EXPECT_EQ(empty.sfcn()->errorStatus, "Input port 0 does not exist: the block has 0 input ports.");
+}
+
+TEST(QueryBlockHandle, AsksTheHostWithRequest21) {
+  zqhost::HostBlock block(zqhost::BlockSpec{});
+  block.set_handle(-0.0);
+  EXPECT_EQ(std::bit_cast<uint64_t>(ssQueryBlockHandle(block.sfcn())),
+            std::bit_cast<uint64_t>(-0.0));
+  block.set_handle(1234.0625);
+  EXPECT_EQ(std::bit_cast<uint64_t>(ssQueryBlockHandle(block.sfcn())),
+            std::bit_cast<uint64_t>(1234.0625));
+  ASSERT_EQ(block.requests().size(), 2u);
+  EXPECT_EQ(block.requests()[1].code, 21);
+  EXPECT_EQ(block.requests()[1].intArg, 0);
+  EXPECT_NE(block.requests()[1].ptrArg, nullptr);
+}
+
+TEST(QueryBlockHandle, IsZeroWithoutTheRequestService) {
+  zqhost::BlockSpec spec;
+  spec.requestService = false;
+  zqhost::HostBlock block(spec);
+  block.set_handle(77.5);
+  EXPECT_EQ(std::bit_cast<uint64_t>(ssQueryBlockHandle(block.sfcn())),
+            std::bit_cast<uint64_t>(0.0));
+  EXPECT_TRUE(block.requests().empty());
+}
+
+TEST(WriteRtwNameValuePair, AddsTextPairsInOrder) {
+  zqhost::HostBlock block(zqhost::BlockSpec{});
+  EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, "StateflowChartType", "Embedded MATLAB"), 1);
+  EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, "Second", ""), 1);
+  ASSERT_EQ(block.sfcn()->rtwRecordCount, 2);
+  EXPECT_EQ(block.sfcn()->rtwRecord[0].name, "StateflowChartType");
+  EXPECT_EQ(block.sfcn()->rtwRecord[0].value, "Embedded MATLAB");
+  EXPECT_EQ(block.sfcn()->rtwRecord[1].name, "Second");
+  EXPECT_EQ(block.sfcn()->rtwRecord[1].value, "");
+  EXPECT_EQ(block.sfcn()->errorStatus, "");
+}
+
+TEST(WriteRtwNameValuePair, RefusesWhatItCannotRecord) {
+  const char* noValue = nullptr;
+  const struct {
+    const char* name;
+    int kind;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"", 1, "v", "ssWriteRTWNameValuePair: the parameter name is empty."},
+      {nullptr, 1, "v", "ssWriteRTWNameValuePair: the parameter name is empty."},
+      {"Name", 1, noValue, "ssWriteRTWNameValuePair: no value for 'Name'."},
+      {"Name", 2, "v", "ssWriteRTWNameValuePair: value kind 2 of 'Name' is not supported."},
+  };
+  for (const auto& c : cases) {
+    zqhost::HostBlock block(zqhost::BlockSpec{});
+    EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), c.kind, c.name, c.value), 0) << c.message;
+    EXPECT_EQ(block.sfcn()->errorStatus, c.message);
+    EXPECT_EQ(block.sfcn()->rtwRecordCount, 0);
+  }
+}
+
+TEST(WriteRtwNameValuePair, AFullRecordTakesNoMore) {
+  zqhost::HostBlock block(zqhost::BlockSpec{});
+  const int capacity = static_cast<int>(std::size(block.sfcn()->rtwRecord));
+  for (int i = 0; i < capacity; ++i) {
+    ASSERT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, ("N" + std::to_string(i)).c_str(), "v"),
+              1);
+  }
+  EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, "Extra", "v"), 0);
+  EXPECT_EQ(block.sfcn()->rtwRecordCount, capacity);
+  EXPECT_EQ(block.sfcn()->errorStatus,
+            "ssWriteRTWNameValuePair: no room for 'Extra' in the code-generation record.");
+}
+
+TEST(SetErrorStatus, StoresACopyAndANullMessageClearsIt) {
+  zqhost::HostBlock block(zqhost::BlockSpec{});
+  std::string message = "Something failed.";
+  ssSetErrorStatus(block.sfcn(), message.c_str());
+  message[0] = 'X';
+  EXPECT_EQ(block.sfcn()->errorStatus, "Something failed.");
+  ssSetErrorStatus(block.sfcn(), nullptr);
+  EXPECT_EQ(block.sfcn()->errorStatus, "");
+  ssSetErrorStatus(nullptr, "ignored");  // no block: nothing to do, no crash
+}
+
+}  // namespace
