@@ -5,9 +5,9 @@
 // columns NAME(i,j) (1-based; a 1x1 input may be written NAME or NAME(1,1)).
 // Fields are separated by ','; in the header a comma inside parentheses or
 // double quotes is part of the name (NAME(i,j) and "NAME(i,j)" both work).
-// Blanks around a field and a final '\r' are ignored, and so are blank lines. Every row has one field per header column,
-// each a number as parse_double reads it. Errors name the line (1-based) and
-// the column (1-based, with its header name).
+// Blanks around a field and a final '\r' are ignored, and so are blank lines. Every row has one
+// field per header column, each a number as parse_double reads it. Errors name the line (1-based)
+// and the column (1-based, with its header name).
 //
 // Output CSV: "t", then the outputs in port order (matrices as "NAME(i,j)" in
 // column-major order, quoted for their comma), every value as format_double

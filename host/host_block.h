@@ -53,6 +53,8 @@ class HostBlock {
   int num_outputs() const { return static_cast<int>(outputs_.size()); }  // port 0 included
   std::span<double> input(int port);
   std::span<double> output(int port);
+  // Copies values into the port's buffer from its start; values beyond its
+  // width are ignored.
   void set_input(int port, std::initializer_list<double> values);
 
   // Identity.

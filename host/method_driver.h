@@ -46,7 +46,8 @@ enum MethodCode : int {
   kSetSimState = 145,
 };
 
-// Any method code (for 145 give the state; it stays the caller's).
+// Any method code (for 145 give the state; it stays the caller's). Whatever the
+// call leaves in plhs[0] is destroyed: use get_sim_state to keep a 144 answer.
 MethodResult call_method(HostBlock& block, int method, const mxArray* state = nullptr);
 
 MethodResult set_up(HostBlock& block);              // 111

@@ -128,8 +128,8 @@ struct Runner {
     if (ok) ok = report(start(*block), "start (method 117)");
     if (ok) ok = report(initialize(*block), "initialize (method 102)");
     if (ok) ok = run_steps(*block, rows);
-    // Terminate in every case: it frees what a partial set-up or start left
-    // (the chart instance, the optimization information, the module lock).
+    // Terminate in every case: after a failed step or initialize it still frees
+    // the chart instance, counts the stop and unlocks the module.
     ok = report(terminate(*block), "terminate (method 107)") && ok;
     out.flush();
 
@@ -160,9 +160,12 @@ bool parse_loop(const std::string& text, LoopSpec& loop, std::string& error) {
 }
 
 std::string check_options(const RunOptions& options) {
-  const ChartSpec* chart = find_chart_spec(options.chart);
-  if (chart == nullptr || !module_carries_chart(options.chart)) {
+  if (!module_carries_chart(options.chart)) {
     return "chart " + std::to_string(options.chart) + " is not carried by the module";
+  }
+  const ChartSpec* chart = find_chart_spec(options.chart);
+  if (chart == nullptr) {
+    return "zq-host does not know the ports of chart " + std::to_string(options.chart);
   }
   if (options.mode != "normal" && options.mode != "codegen" && options.mode != "external") {
     return "unknown mode '" + options.mode + "' (normal, codegen or external)";

@@ -34,8 +34,9 @@ inline constexpr int kExitUsage = 2;     // a command line that cannot run
 
 // "OUT=IN" as a loop, or an error text.
 bool parse_loop(const std::string& text, LoopSpec& loop, std::string& error);
-// "" when the options can run, else why not (unknown or uncarried chart, loop
-// names that are not the chart's or whose shapes differ, bad dt or mode).
+// "" when the options can run, else why not: a chart the module does not carry
+// or whose ports the host's table lacks, loop names that are not the chart's or
+// whose shapes differ, an input fed by two loops, a bad dt or mode.
 std::string check_options(const RunOptions& options);
 
 class HostBlock;

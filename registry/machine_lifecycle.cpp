@@ -5,9 +5,13 @@
 #include "sf_debug.h"
 #include "sf_runtime.h"
 
-uint8_t machine_skip_method(uint8_t fromStart) { return 0; }
+uint8_t machine_skip_method(uint8_t fromStart) {
+  return 0;
+}
 
-int machine_is_started(void) { return machine_start_count != 0 ? 1 : 0; }
+int machine_is_started(void) {
+  return machine_start_count != 0 ? 1 : 0;
+}
 
 void machine_start(SFcnBlock* block) {
   const int codegen = sf_is_codegen_mode(block);
@@ -37,4 +41,6 @@ void Zorvek_Quelsim1_debug_register(DebugInstance* instance) {
   sf_debug_store_machine_data_limit(instance, machine_debug_number, 0);
 }
 
-void machine_codegen_start(SFcnBlock* block) { Zorvek_Quelsim1_codegen_init(block); }
+void machine_codegen_start(SFcnBlock* block) {
+  Zorvek_Quelsim1_codegen_init(block);
+}

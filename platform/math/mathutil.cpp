@@ -3,8 +3,14 @@
 
 #include <cmath>
 
-double muDoubleScalarAtan2(double y, double x) { return std::atan2(y, x); }
+double muDoubleScalarAtan2(double y, double x) {
+  return std::atan2(y, x);
+}
 
-double muDoubleScalarSin(double x) { return std::sin(x); }
+double muDoubleScalarSin(double x) {
+  return std::sin(x);
+}
 
-double muDoubleScalarCos(double x) { return std::cos(x); }
+double muDoubleScalarCos(double x) {
+  return std::cos(x);
+}

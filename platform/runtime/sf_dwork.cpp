@@ -57,8 +57,8 @@ DworkInfo read_dwork_info(const mxArray* answer) {
     }
     const double value = mxGetScalar(stack);
     // A size is a whole number of bytes that the request's int argument holds.
-    if (!(value >= 0.0 && value <= 2147483647.0) || value != static_cast<double>(
-                                                               static_cast<int>(value))) {
+    if (!(value >= 0.0 && value <= 2147483647.0) ||
+        value != static_cast<double>(static_cast<int>(value))) {
       sf_rtw::raise_unexpected_answer(name);
     }
     info.stackSize = static_cast<int>(value);

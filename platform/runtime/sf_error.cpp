@@ -2,12 +2,13 @@
 // the current method by throwing SfRuntimeError: a guarded method entry turns
 // it into the block's error status, and mexFunction turns any other into a
 // MATLAB error.
+#include "sf_error.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "sf_error.h"
 #include "sf_runtime.h"
 
 namespace {
@@ -44,6 +45,10 @@ void sf_reset_error_state() {
   g_error_message.clear();
 }
 
-bool sf_error_pending() { return g_error_pending; }
+bool sf_error_pending() {
+  return g_error_pending;
+}
 
-const char* sf_pending_error_message() { return g_error_message.c_str(); }
+const char* sf_pending_error_message() {
+  return g_error_message.c_str();
+}

@@ -45,8 +45,7 @@ std::string block_specialization(double handle, int flag) {
   return sf_route::array_text(answer[0]);
 }
 
-void machine_and_chart(double handle, char (&machineName)[kMachineNameBuffer],
-                       int& chartNumber) {
+void machine_and_chart(double handle, char (&machineName)[kMachineNameBuffer], int& chartNumber) {
   OwnedArrays args;
   args.add(mxCreateString("get_machine_and_chart_file_number"));
   args.add(mxCreateDoubleScalar(handle));

@@ -18,8 +18,8 @@ mxArray* ask(OwnedArrays& keep, const mxArray* info, int chartFileNumber, const 
   args.add(mxCreateString("Private"));
   args.add(mxCreateString("rtw_optimization_info"));
   // Without loaded information the call still gets an (empty) information argument.
-  mxArray* infoArg = info != nullptr ? const_cast<mxArray*>(info)
-                                     : args.add(mxCreateDoubleMatrix(0, 0, mxREAL));
+  mxArray* infoArg =
+      info != nullptr ? const_cast<mxArray*>(info) : args.add(mxCreateDoubleMatrix(0, 0, mxREAL));
   mxArray* number = args.add(mxCreateDoubleScalar(static_cast<double>(chartFileNumber)));
   mxArray* checksumArg = args.add(mxCreateString(checksum != nullptr ? checksum : ""));
   mxArray* nameArg = args.add(mxCreateString(name));
@@ -69,8 +69,8 @@ bool element_set(const mxArray* answer, size_t i) {
 // Sets or clears `bit` in ports[first .. first+count-1] from a per-port answer:
 // an empty answer marks nothing, an answer of `count` entries marks each port by
 // its entry, any other count is the runtime's internal error.
-void mark_ports(const mxArray* answer, const char* name, SFcnPort* ports, int portCount,
-                int first, int count, uint32_t bit) {
+void mark_ports(const mxArray* answer, const char* name, SFcnPort* ports, int portCount, int first,
+                int count, uint32_t bit) {
   if (!is_plain_number_array(answer)) sf_rtw::raise_unexpected_answer(name);
   const size_t entries = mxGetNumberOfElements(answer);
   if (entries == 0) return;
@@ -128,8 +128,8 @@ void sf_rtw_info_update_build(SFcnBlock* block, const char* checksum, const mxAr
   sf_rtw::ask(keep, info, chartFileNumber, checksum, "updateBuildInfo", false);
 }
 
-void sf_rtw_info_expressionable_inputs(SFcnBlock* block, const char* checksum,
-                                       const mxArray* info, int chartFileNumber, int nIn) {
+void sf_rtw_info_expressionable_inputs(SFcnBlock* block, const char* checksum, const mxArray* info,
+                                       int chartFileNumber, int nIn) {
   const char* name = "expressionable_inputs";
   if (block == nullptr) return;
   OwnedArrays keep;
@@ -145,6 +145,5 @@ void sf_rtw_info_reusable_outputs(SFcnBlock* block, const char* checksum, const 
   OwnedArrays keep;
   const mxArray* answer = sf_rtw::ask(keep, info, chartFileNumber, checksum, name, true);
   // The chart's outputs are output ports 1..nOut; port 0 is never marked.
-  mark_ports(answer, name, block->outputPorts, block->numOutputPorts, 1, nOut,
-             kPortReusableFlag);
+  mark_ports(answer, name, block->outputPorts, block->numOutputPorts, 1, nOut, kPortReusableFlag);
 }

@@ -52,8 +52,8 @@ int ssWriteRTWNameValuePair(SFcnBlock* block, int valueKind, const char* name, .
     return 0;
   }
   if (valueKind != 1) {
-    set_error(block, "ssWriteRTWNameValuePair: value kind " + std::to_string(valueKind) +
-                         " of '" + name + "' is not supported.");
+    set_error(block, "ssWriteRTWNameValuePair: value kind " + std::to_string(valueKind) + " of '" +
+                         name + "' is not supported.");
     return 0;
   }
   va_list args;

@@ -28,6 +28,10 @@ void utFree(void* pointer) {
   --g_live_allocations;
 }
 
-void ut_fail_next_allocations(int count) { g_failures_pending = count > 0 ? count : 0; }
+void ut_fail_next_allocations(int count) {
+  g_failures_pending = count > 0 ? count : 0;
+}
 
-long ut_live_allocations() { return g_live_allocations; }
+long ut_live_allocations() {
+  return g_live_allocations;
+}

@@ -45,7 +45,11 @@ TEST(NumberTextTest, FormatsTheShortestTextThatReadsBack) {
     EXPECT_EQ(format_double(c.value), c.text);
     const std::optional<double> back = parse_double(c.text);
     ASSERT_TRUE(back.has_value()) << c.text;
-    if (!std::isnan(c.value)) EXPECT_SAME_DOUBLE(c.value, *back);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(*back));
+    } else {
+      EXPECT_SAME_DOUBLE(c.value, *back);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host_fixture.h"
 #include "machine.h"
 #include "value_text.h"
@@ -116,6 +118,44 @@ TEST_F(MethodDriverTest, StateGetAndSetRoundTripThroughTheSession) {
   const MethodResult restored = zqhost::set_sim_state(block, got.state.get());
   ASSERT_TRUE(restored.ok()) << restored.failure();
   EXPECT_SAME_DOUBLE(saved, block.output(1)[0]);
+  EXPECT_SAME_DOUBLE(kSentinel, block.output(0)[0]);
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+}
+
+// An attitude block: seven outputs of three shapes and the flag travel through
+// the host's high-level state and come back into their ports bit for bit.
+TEST_F(MethodDriverTest, AttitudeStateRoundTripRestoresEveryOutputPort) {
+  zqhost::HostBlock& block = chart_block(1);
+  block.output(0)[0] = kSentinel;
+  ASSERT_TRUE(zqhost::set_up(block).ok());
+  ASSERT_TRUE(zqhost::start(block).ok());
+  ASSERT_TRUE(zqhost::initialize(block).ok());
+  const std::vector<std::vector<double>> inputs = {
+      {0.001}, {0.003}, {0.03}, {0.01}, {1.5}, {-9.7}, {0.5}, {1, 0, 0, 1}, {0}, {0, 0}, {0}, {0}};
+  for (size_t port = 0; port < inputs.size(); ++port) {
+    std::copy(inputs[port].begin(), inputs[port].end(),
+              block.input(static_cast<int>(port)).begin());
+  }
+  ASSERT_TRUE(zqhost::step(block, 0.0).ok());
+  std::vector<std::vector<double>> saved;
+  for (int port = 1; port <= 7; ++port) {
+    saved.emplace_back(block.output(port).begin(), block.output(port).end());
+  }
+  zqhost::StateResult got = zqhost::get_sim_state(block);
+  ASSERT_TRUE(got.result.ok()) << got.result.failure();
+  const mxArray* values = mxGetField(got.state.get(), 0, "values");
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(mxGetNumberOfFields(values), 8);
+  EXPECT_SAME_DOUBLES(saved[2], std::span<const double>(mxGetPr(mxGetField(values, 0, "P")), 4));
+
+  block.input(4)[0] = -3.0;  // another gyro rate: every output moves
+  ASSERT_TRUE(zqhost::step(block, 0.01).ok());
+  EXPECT_NE(zqtest::bits(block.output(1)[0]), zqtest::bits(saved[0][0]));
+  const MethodResult restored = zqhost::set_sim_state(block, got.state.get());
+  ASSERT_TRUE(restored.ok()) << restored.failure();
+  for (int port = 1; port <= 7; ++port) {
+    EXPECT_SAME_DOUBLES(saved[static_cast<size_t>(port) - 1], block.output(port)) << port;
+  }
   EXPECT_SAME_DOUBLE(kSentinel, block.output(0)[0]);
   EXPECT_TRUE(zqhost::terminate(block).ok());
 }

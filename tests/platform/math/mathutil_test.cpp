@@ -1,11 +1,11 @@
+#include "mathutil.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include "mathutil.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ const double kHalfPi = std::bit_cast<double>(uint64_t{0x3FF921FB54442D18});
 const double kQuarterPi = std::bit_cast<double>(uint64_t{0x3FE921FB54442D18});
 const double kThreeQuarterPi = std::bit_cast<double>(uint64_t{0x4002D97C7F3321D2});
 
-uint64_t bits(double value) { return std::bit_cast<uint64_t>(value); }
+uint64_t bits(double value) {
+  return std::bit_cast<uint64_t>(value);
+}
 
 struct Atan2Case {
   double y;
@@ -27,13 +29,18 @@ struct Atan2Case {
 
 TEST(MathUtil, Atan2TakesTheOrdinateFirstAndKeepsQuadrantsAndSignedZeros) {
   const Atan2Case cases[] = {
-      {1.0, 0.0, kHalfPi},         // straight up: the ordinate is the first argument
-      {0.0, 1.0, 0.0},             // along the abscissa
-      {-1.0, 0.0, -kHalfPi},       {1.0, 1.0, kQuarterPi},
-      {1.0, -1.0, kThreeQuarterPi}, {-1.0, -1.0, -kThreeQuarterPi},
-      {0.0, -0.0, kPi},            {-0.0, -0.0, -kPi},
-      {-0.0, 0.0, -0.0},           {0.0, 0.0, 0.0},
-      {1.0, -kInf, kPi},           {-1.0, -kInf, -kPi},
+      {1.0, 0.0, kHalfPi},  // straight up: the ordinate is the first argument
+      {0.0, 1.0, 0.0},      // along the abscissa
+      {-1.0, 0.0, -kHalfPi},
+      {1.0, 1.0, kQuarterPi},
+      {1.0, -1.0, kThreeQuarterPi},
+      {-1.0, -1.0, -kThreeQuarterPi},
+      {0.0, -0.0, kPi},
+      {-0.0, -0.0, -kPi},
+      {-0.0, 0.0, -0.0},
+      {0.0, 0.0, 0.0},
+      {1.0, -kInf, kPi},
+      {-1.0, -kInf, -kPi},
       {kInf, kInf, kQuarterPi},
   };
   for (const Atan2Case& c : cases) {

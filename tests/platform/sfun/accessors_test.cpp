@@ -107,8 +107,7 @@ TEST(WriteRtwNameValuePair, AFullRecordTakesNoMore) {
   zqhost::HostBlock block(zqhost::BlockSpec{});
   const int capacity = static_cast<int>(std::size(block.sfcn()->rtwRecord));
   for (int i = 0; i < capacity; ++i) {
-    ASSERT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, ("N" + std::to_string(i)).c_str(), "v"),
-              1);
+    ASSERT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, ("N" + std::to_string(i)).c_str(), "v"), 1);
   }
   EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, "Extra", "v"), 0);
   EXPECT_EQ(block.sfcn()->rtwRecordCount, capacity);

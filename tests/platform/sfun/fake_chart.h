@@ -3,9 +3,12 @@
 // runtime passed the right instance and table) and can be made to fail in one
 // slot with a chosen kind of error.
 //
-// FakeChartTest gives a block of chart 2 whose set-up (method 111) ran through
-// the module, so the wrapper's entries are installed, with the fake table in
-// its userData. At TearDown the fake table is taken out again.
+// FakeChartTest starts each test with the model idle and the module unlocked,
+// and gives blocks of chart 2 whose set-up (method 111) ran through the module,
+// so the wrapper's entries are installed, with a fake table in their userData.
+// At TearDown the fake tables are taken out again, and the model's globals, the
+// module lock, the debugger's default, the allocator's failure hook and the
+// runtime's error state are put back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,9 +21,12 @@
 #include <vector>
 
 #include "chart_methods.h"
+#include "debug_recorder.h"
 #include "host_fixture.h"
+#include "machine.h"
 #include "mx_host.h"
 #include "sf_runtime.h"
+#include "ut.h"
 
 namespace zqtest {
 
@@ -113,6 +119,16 @@ struct FakeBlock {
 
 class FakeChartTest : public HostTest {
  protected:
+  void SetUp() override {
+    savedNumber_ = machine_debug_number;
+    savedEnabled_ = zqdbg::default_enabled();
+    zqdbg::set_default_enabled(true);
+    ASSERT_EQ(machine_start_count, 0u) << "an earlier test left the model started";
+    ASSERT_EQ(machine_debug_instance, nullptr);
+    ASSERT_EQ(optimization_info, nullptr);
+    ASSERT_EQ(zqmx::lock_count(), 0) << "an earlier test left the module locked";
+  }
+
   // A block of chart 2, set up through the module, holding a new fake table
   // that the fixture owns.
   FakeBlock fake_block(std::string path = "") {
@@ -135,13 +151,22 @@ class FakeChartTest : public HostTest {
     }
     held_.clear();
     fakes_.clear();
-    sf_reset_error_state();
     HostTest::TearDown();
+    while (machine_start_count != 0) machine_stop();
+    Zorvek_Quelsim1_release_optimization_info();
+    machine_debug_number = savedNumber_;
+    zqdbg::set_default_enabled(savedEnabled_);
+    zqdbg::clear_last_summary();
+    while (mexIsLocked()) mexUnlock();
+    ut_fail_next_allocations(0);
+    sf_reset_error_state();
   }
 
  private:
   std::vector<std::unique_ptr<FakeChart>> fakes_;
   std::vector<zqhost::HostBlock*> held_;
+  int32_t savedNumber_ = 0;
+  bool savedEnabled_ = false;
 };
 
 }  // namespace zqtest

@@ -90,8 +90,8 @@ TEST_F(WrapperSwitch, StoredEntriesRunTheirChartSlots) {
   const struct {
     int method;
     const char* slot;
-  } cases[] = {{102, "initialize"}, {104, "output"}, {139, "enable"}, {140, "disable"},
-               {119, "rtw"}};
+  } cases[] = {
+      {102, "initialize"}, {104, "output"}, {139, "enable"}, {140, "disable"}, {119, "rtw"}};
   for (const auto& c : cases) {
     chart.calls.clear();
     const MethodResult result = zqhost::call_method(block, c.method);

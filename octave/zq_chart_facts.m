@@ -1,0 +1,36 @@
+function facts = zq_chart_facts(chart)
+% ZQ_CHART_FACTS  What the model's build fixed for one chart of the conversion
+% or attitude families: its checksum words (1x4 double), the texts its
+% information queries compare with, and its family ("rad2deg", "deg2rad" or
+% "attitude"). zq_chart_facts() lists the chart numbers it knows.
+  rad2deg = [2 3 4 7 8 9 12 13 14 17 18 19];
+  deg2rad = [16 20 21];
+  attitude = [1 6 11];
+  if nargin == 0
+    facts = sort([rad2deg deg2rad attitude]);
+    return;
+  end
+  if any(chart == rad2deg)
+    facts = make('rad2deg', [3132743756 3385245169 4157176650 367929754], ...
+                 '59v8o0LDGp68rBKY7ryNMC', 'DhqQY2qGJicnD642AbU8C');
+  elseif any(chart == deg2rad)
+    facts = make('deg2rad', [420641254 2599561609 1054429644 2609629514], ...
+                 'Y3EvsL5U2WOwij8bzG86vH', 'ijQDBxw0X7PuGcYyaLbnBH');
+  elseif chart == 1
+    facts = make('attitude', [438674547 4225490029 4006977771 3055597671], ...
+                 '2J2krS0SNA8Kffv2gYZvY', 'xpWRUr9LQQETXM0mLprBd');
+  elseif chart == 6
+    facts = make('attitude', [1161729332 2390175620 2160114983 2180825761], ...
+                 'gEUHybcnkAUl0lk0MTNA8B', 'ISL2U7M5LT0hkRBg77msD');
+  elseif chart == 11
+    facts = make('attitude', [331505387 1560656680 1440565911 3061196425], ...
+                 'vHeTFZGxE0deSTr50wQIgF', 'PRLYBoyjJXBJV3rgXXFAhG');
+  else
+    error('zq:check', 'no facts for chart %d', chart);
+  end
+end
+
+function facts = make(family, words, autoinheritance, sfun)
+  facts = struct('family', family, 'checksumWords', words, ...
+                 'autoinheritanceChecksum', autoinheritance, 'sfunChecksum', sfun);
+end

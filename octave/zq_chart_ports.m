@@ -1,0 +1,16 @@
+function [inputs, outputs] = zq_chart_ports(chart)
+% ZQ_CHART_PORTS  Widths of the input ports (0..n-1) and output ports (1..m) of
+% a chart's block: one double per scalar, 2 for a 2x1, 4 for a 2x2.
+  switch chart
+    case {2, 3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19, 16, 20, 21}
+      inputs = 1;
+      outputs = 1;
+    case {1, 6, 11}
+      % Qangolo Qbias Rmisura dt gyro accZ accX Piii bias K y angle
+      inputs = [1 1 1 1 1 1 1 4 1 2 1 1];
+      % Angolo Atan P bias1 K1 y1 angle1
+      outputs = [1 1 4 1 2 1 1];
+    otherwise
+      error('zq:check', 'no port table for chart %d', chart);
+  end
+end

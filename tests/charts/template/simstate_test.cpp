@@ -1,0 +1,256 @@
+// Simulation-state save and restore: the raw form, its description, the round
+// trip through "sfprivate", and every way a restore can be refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../chart_test_support.h"
+#include "chart_layout.h"
+#include "chart_roles.h"
+#include "conversion_charts.h"
+
+namespace zqcharttest {
+namespace {
+
+using zqhost::MxPtr;
+
+std::string text_of(const mxArray* a) {
+  char buffer[256] = {};
+  mxGetString(a, buffer, sizeof buffer);
+  return buffer;
+}
+
+mxArray* uint8_scalar(uint8_t value) {
+  mxArray* a = mxCreateNumericMatrix(1, 1, mxUINT8_CLASS, mxREAL);
+  *static_cast<uint8_t*>(mxGetData(a)) = value;
+  return a;
+}
+
+// A raw cell of the given entries (taken over).
+mxArray* raw_cell(std::vector<mxArray*> entries) {
+  mxArray* cell = mxCreateCellMatrix(entries.size(), 1);
+  for (size_t i = 0; i < entries.size(); ++i) mxSetCell(cell, i, entries[i]);
+  return cell;
+}
+
+class SimStateTest : public ChartTest {
+ protected:
+  // Makes "chart_simctx_high2raw" answer with duplicates of `raw` (taken over).
+  void answer_high2raw(mxArray* raw) {
+    session().set_subcommand("sfprivate", "chart_simctx_high2raw", zqhost::answering_function(raw));
+  }
+  MxPtr any_state() { return MxPtr(mxCreateDoubleScalar(0.0)); }
+};
+
+TEST_F(SimStateTest, VarInfoTextsAreTheChartsOwn) {
+  EXPECT_STREQ(zq_chart::ChartLayout<2>::kVarInfoText.c_str(),
+               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"Deg\",},{M[8],M[0],"
+               "T\"is_active_c2_Zorvek_Quelsim1\",}}");
+  EXPECT_STREQ(zq_chart::ChartLayout<12>::kVarInfoText.c_str(),
+               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"Deg\",},{M[8],M[0],"
+               "T\"is_active_c12_Zorvek_Quelsim1\",}}");
+  EXPECT_STREQ(zq_chart::ChartLayout<16>::kVarInfoText.c_str(),
+               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[4],T\"Rad\",},{M[8],M[0],"
+               "T\"is_active_c16_Zorvek_Quelsim1\",}}");
+  EXPECT_STREQ(zq_chart::ChartLayout<21>::kVarInfoText.c_str(),
+               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[4],T\"Rad\",},{M[8],M[0],"
+               "T\"is_active_c21_Zorvek_Quelsim1\",}}");
+}
+
+TEST_F(SimStateTest, RawFormHoldsTheOutputPortAndTheFlag) {
+  HostBlock& block = running_block(2);
+  block.output(1)[0] = -0.0;
+  instance(block)->is_active = 3;
+  MxPtr raw(c2_Zorvek_Quelsim1_pack_raw_simctx(instance(block)));
+  ASSERT_TRUE(mxIsCell(raw.get()));
+  EXPECT_EQ(mxGetM(raw.get()), 2u);
+  EXPECT_EQ(mxGetN(raw.get()), 1u);
+  const mxArray* deg = mxGetCell(raw.get(), 0);
+  ASSERT_TRUE(mxIsDouble(deg));
+  EXPECT_FALSE(mxIsComplex(deg));
+  EXPECT_EQ(mxGetNumberOfElements(deg), 1u);
+  EXPECT_SAME_DOUBLE(-0.0, *mxGetPr(deg));
+  const mxArray* flag = mxGetCell(raw.get(), 1);
+  ASSERT_TRUE(mxIsUint8(flag));
+  EXPECT_EQ(mxGetNumberOfElements(flag), 1u);
+  EXPECT_EQ(*static_cast<const uint8_t*>(mxGetData(flag)), 3);
+  zqhost::terminate(block);
+}
+
+TEST_F(SimStateTest, DescriptionCarriesTheChecksumAndTheDecodedVarInfo) {
+  struct Case {
+    int chart;
+    double srcId;
+    const char* output;
+    double checksum0;
+  };
+  for (const Case c : {Case{2, 5.0, "Deg", 3132743756.0}, Case{20, 4.0, "Rad", 420641254.0}}) {
+    SCOPED_TRACE("chart " + std::to_string(c.chart));
+    HostBlock& block = started_block(c.chart);
+    const ChartMethods* methods = &instance(block)->methods;
+    MxPtr info(methods->simStateInfoFn());
+    ASSERT_TRUE(mxIsStruct(info.get()));
+    ASSERT_EQ(mxGetNumberOfFields(info.get()), 2);
+    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 0), "chartChecksum");
+    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 1), "varInfo");
+    const mxArray* checksum = mxGetField(info.get(), 0, "chartChecksum");
+    ASSERT_EQ(mxGetN(checksum), 4u);
+    EXPECT_EQ(mxGetPr(checksum)[0], c.checksum0);
+    mxArray* words[1] = {mxCreateDoubleMatrix(1, 4, mxREAL)};
+    zq_chart_entries(c.chart)->fillChartChecksum(words);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(mxGetPr(checksum)[i], mxGetPr(words[0])[i]);
+    mxDestroyArray(words[0]);
+
+    const mxArray* varInfo = mxGetField(info.get(), 0, "varInfo");
+    ASSERT_TRUE(mxIsStruct(varInfo));
+    ASSERT_EQ(mxGetNumberOfElements(varInfo), 2u);
+    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 0, "type")), 1.0);
+    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 0, "srcId")), c.srcId);
+    EXPECT_EQ(text_of(mxGetField(varInfo, 0, "name")), c.output);
+    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 1, "type")), 8.0);
+    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 1, "srcId")), 0.0);
+    EXPECT_EQ(text_of(mxGetField(varInfo, 1, "name")),
+              "is_active_c" + std::to_string(c.chart) + "_Zorvek_Quelsim1");
+    zqhost::terminate(block);
+  }
+}
+
+TEST_F(SimStateTest, GetThenSetPutsBackPortAndFlag) {
+  HostBlock& block = running_block(2);
+  block.set_input(0, {1.0});
+  ASSERT_TRUE(zqhost::step(block, 0.0).ok());
+  instance(block)->is_active = 1;
+  zqhost::StateResult saved = zqhost::get_sim_state(block);
+  ASSERT_TRUE(saved.result.ok()) << saved.result.failure();
+  ASSERT_NE(saved.state, nullptr);
+  MxPtr copy(mxDuplicateArray(saved.state.get()));
+
+  block.output(1)[0] = 0.0;
+  ASSERT_TRUE(zqhost::initialize(block).ok());
+  ASSERT_EQ(instance(block)->is_active, 0);
+  const zqhost::MethodResult restored = zqhost::set_sim_state(block, saved.state.get());
+  ASSERT_TRUE(restored.ok()) << restored.failure();
+  EXPECT_SAME_DOUBLE(57.2957795, block.output(1)[0]);
+  EXPECT_EQ(instance(block)->is_active, 1);
+  // The state given to the set is unchanged by it.
+  const mxArray* values = mxGetField(saved.state.get(), 0, "values");
+  const mxArray* valuesCopy = mxGetField(copy.get(), 0, "values");
+  ASSERT_NE(values, nullptr);
+  EXPECT_SAME_DOUBLE(*mxGetPr(mxGetField(valuesCopy, 0, "Deg")),
+                     *mxGetPr(mxGetField(values, 0, "Deg")));
+  zqhost::terminate(block);
+}
+
+TEST_F(SimStateTest, GetBeforeAnyStepReportsThePortAndAClearedFlag) {
+  HostBlock& block = started_block(16);
+  block.output(1)[0] = 0.125;
+  MxPtr raw(c16_Zorvek_Quelsim1_pack_raw_simctx(instance(block)));
+  EXPECT_SAME_DOUBLE(0.125, *mxGetPr(mxGetCell(raw.get(), 0)));
+  EXPECT_EQ(*static_cast<const uint8_t*>(mxGetData(mxGetCell(raw.get(), 1))), 0);
+  zqhost::terminate(block);
+}
+
+TEST_F(SimStateTest, RestoredValuesArriveUnchecked) {
+  HostBlock& block = running_block(2);
+  const double nan = std::bit_cast<double>(uint64_t{0x7ff800000000beefull});
+  answer_high2raw(raw_cell({mxCreateDoubleScalar(nan), uint8_scalar(7)}));
+  MxPtr state = any_state();
+  const zqhost::MethodResult result = zqhost::set_sim_state(block, state.get());
+  ASSERT_TRUE(result.ok()) << result.failure();
+  EXPECT_SAME_DOUBLE(nan, block.output(1)[0]);
+  EXPECT_EQ(instance(block)->is_active, 7);
+  zqhost::terminate(block);
+}
+
+struct RefusedRestore {
+  const char* name;
+  mxArray* (*raw)();
+  const char* message;
+  bool outputRestored;
+};
+
+class RefusedRestoreTest : public SimStateTest,
+                           public ::testing::WithParamInterface<RefusedRestore> {};
+
+TEST_P(RefusedRestoreTest, RaisesNamingTheDatum) {
+  const RefusedRestore c = GetParam();
+  HostBlock& block = running_block(2);
+  block.output(1)[0] = 11.0;
+  instance(block)->is_active = 2;
+  answer_high2raw(c.raw());
+  MxPtr state = any_state();
+  const zqhost::MethodResult result = zqhost::set_sim_state(block, state.get());
+  EXPECT_TRUE(result.matlabError);
+  EXPECT_EQ(result.message, c.message);
+  EXPECT_SAME_DOUBLE(c.outputRestored ? 2.5 : 11.0, block.output(1)[0]);
+  EXPECT_EQ(instance(block)->is_active, 2);
+  zqhost::terminate(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RefusedRestoreTest,
+    ::testing::Values(
+        RefusedRestore{"FlagAsDouble",
+                       [] {
+                         return raw_cell({mxCreateDoubleScalar(2.5), mxCreateDoubleScalar(1)});
+                       },
+                       "Class mismatch for variable 'is_active_c2_Zorvek_Quelsim1'. Expected "
+                       "'uint8', Actual 'double'.",
+                       true},
+        RefusedRestore{"ComplexOutput",
+                       [] {
+                         return raw_cell({mxCreateDoubleMatrix(1, 1, mxCOMPLEX), uint8_scalar(1)});
+                       },
+                       "Assignment of complex data to noncomplex data 'Deg'.", false},
+        RefusedRestore{"EmptyOutput",
+                       [] {
+                         return raw_cell({mxCreateDoubleMatrix(0, 0, mxREAL), uint8_scalar(1)});
+                       },
+                       "Size mismatch for MATLAB expression 'Deg'. Expected = 1x1 Actual = 0x0",
+                       false},
+        RefusedRestore{"NotACell", [] { return mxCreateDoubleScalar(2.5); },
+                       "Size mismatch for MATLAB expression 'Deg'. Expected = 1x1 Actual = 0x0",
+                       false},
+        RefusedRestore{"ShortCell", [] { return raw_cell({mxCreateDoubleScalar(2.5)}); },
+                       "Class mismatch for variable 'is_active_c2_Zorvek_Quelsim1'. Expected "
+                       "'uint8', Actual 'double'.",
+                       true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SimStateTest, FailedConversionsRaiseTheirMessages) {
+  HostBlock& block = running_block(2);
+  block.output(1)[0] = 4.0;
+  session().set_subcommand("sfprivate", "chart_simctx_raw2high", zqhost::failing_function("no"));
+  zqhost::StateResult got = zqhost::get_sim_state(block);
+  EXPECT_TRUE(got.result.matlabError);
+  EXPECT_EQ(got.result.message,
+            "Stateflow Internal Error: \nError calling 'chart_simctx_raw2high'.\n");
+  EXPECT_EQ(got.state, nullptr);
+
+  session().set_subcommand("sfprivate", "chart_simctx_high2raw", zqhost::failing_function("no"));
+  MxPtr state = any_state();
+  const zqhost::MethodResult set = zqhost::set_sim_state(block, state.get());
+  EXPECT_TRUE(set.matlabError);
+  EXPECT_EQ(set.message, "Stateflow Internal Error: \nError calling 'chart_simctx_high2raw'.\n");
+  EXPECT_SAME_DOUBLE(4.0, block.output(1)[0]);
+  zqhost::terminate(block);
+}
+
+TEST_F(SimStateTest, FailedDecodeEndsTheGetBeforeAnyConversion) {
+  HostBlock& block = running_block(2);
+  session().set_subcommand("sf", "mxDecode", zqhost::failing_function("bad text"));
+  session().clear_calls();
+  zqhost::StateResult got = zqhost::get_sim_state(block);
+  EXPECT_TRUE(got.result.matlabError);
+  EXPECT_EQ(got.result.message,
+            "Stateflow Internal Error: \nError calling 'mxDecode' for encoded struct array.\n");
+  for (const zqhost::RecordedCall& call : session().calls_of("sfprivate")) {
+    ASSERT_FALSE(call.args.empty());
+    EXPECT_EQ(call.args[0].find("chart_simctx"), std::string::npos) << call.args[0];
+  }
+  zqhost::terminate(block);
+}
+
+}  // namespace
+}  // namespace zqcharttest

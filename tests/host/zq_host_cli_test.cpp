@@ -1,0 +1,128 @@
+// The zq-host program itself, spawned as a user would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "number_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A scratch folder of its own for each test, removed afterwards.
+class ZqHostCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The program sits next to the tests folder of the build tree.
+    program_ = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zq-host";
+    ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("zq_host_cli_" + std::to_string(getpid()) + "_" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // Runs the program with `arguments` (already quoted for the shell) and
+  // returns its exit status; its standard output and error go to files.
+  int run(const std::string& arguments) {
+    const std::string command = "'" + program_.string() + "' " + arguments + " >'" +
+                                (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    return WEXITSTATUS(status);
+  }
+  std::string out() { return read_file(dir_ / "stdout"); }
+  std::string err() { return read_file(dir_ / "stderr"); }
+  std::string at(const std::string& name) { return "'" + (dir_ / name).string() + "'"; }
+
+  fs::path program_;
+  fs::path dir_;
+};
+
+TEST_F(ZqHostCliTest, RunsAChartFromFileToFile) {
+  write("in.csv", "t,Rad\n0,1\n0.5,-0\n");
+  ASSERT_EQ(run("run --chart 2 --in " + at("in.csv") + " --out " + at("out.csv")), 0) << err();
+  EXPECT_EQ(read_file(dir_ / "out.csv"), "t,Deg\n0,57.2957795\n0.5,-0\n");
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(err(), "");
+}
+
+TEST_F(ZqHostCliTest, ReadsStandardInputAndWritesStandardOutput) {
+  write("in.csv", "Deg\n180\n");
+  ASSERT_EQ(run("run --chart 21 --dt 0.5 --loop Rad=Deg < " + at("in.csv")), 0) << err();
+  EXPECT_EQ(out(), "t,Rad\n0," + zqhost::format_double(180 * 0.0174532925) + "\n");
+}
+
+TEST_F(ZqHostCliTest, RunsTheBundledExample) {
+  const char* source = std::getenv("ZQ_SOURCE_DIR");
+  ASSERT_NE(source, nullptr) << "ZQ_SOURCE_DIR is not set";
+  const fs::path example = fs::path(source) / "examples" / "angles_rad.csv";
+  ASSERT_EQ(run("run --chart 2 --in '" + example.string() + "'"), 0) << err();
+  const std::string text = out();
+  EXPECT_EQ(text.rfind("t,Deg\n0,0\n0.01,29.99999999", 0), 0u) << text;
+  // One output row per input row.
+  const std::string input = read_file(example);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+            std::count(input.begin(), input.end(), '\n'));
+}
+
+TEST_F(ZqHostCliTest, BadCommandLinesExitTwoWithAMessage) {
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "A subcommand is required"},
+      {"run", "--chart is required"},
+      {"run --chart two", "--chart"},
+      {"run --chart 15", "chart 15 is not carried by the module"},
+      {"run --chart 2 --mode fast", "--mode"},
+      {"run --chart 2 --loop Deg", "a loop is written OUT=IN, not 'Deg'"},
+      {"run --chart 2 --loop Deg=Angle", "--loop: chart 2 has no input 'Angle'"},
+      {"run --chart 2 --dt -1", "--dt must be a positive number of seconds"},
+      {"run --chart 2 --frobnicate", "--frobnicate"},
+      {"walk --chart 2", "subcommand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(run(c.arguments), 2);
+    EXPECT_NE(err().find(c.message), std::string::npos) << err();
+    EXPECT_EQ(out(), "");
+  }
+  EXPECT_EQ(run("run --help"), 0);
+  EXPECT_NE(out().find("--loop"), std::string::npos);
+}
+
+TEST_F(ZqHostCliTest, RunErrorsExitOne) {
+  EXPECT_EQ(run("run --chart 2 --in " + at("missing.csv")), 1);
+  EXPECT_EQ(err(), "zq-host: cannot read " + (dir_ / "missing.csv").string() + "\n");
+
+  write("bad.csv", "Rad,t\n1,0\n2\n");
+  EXPECT_EQ(run("run --chart 2 --in " + at("bad.csv")), 1);
+  EXPECT_EQ(err(), "zq-host: input line 3: 1 fields, expected 2\n");
+  EXPECT_EQ(out(), "");
+}
+
+}  // namespace
