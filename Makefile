@@ -8,7 +8,7 @@ JOBS      ?= $(shell nproc)
 # GoogleTest and Google Benchmark.
 DEB_PACKAGES = cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 
-.PHONY: all deps build run test sanitize bench octave format clean
+.PHONY: all deps build run test sanitize bench octave octave-test format clean
 
 all: build
 
@@ -41,6 +41,15 @@ sanitize: deps
 
 bench: build
 	$(BUILD)/bench/zq_bench
+
+# The module as a GNU Octave MEX file, $(OCT_BUILD)/Zorvek_Quelsim1_sfun.mex, with
+# the test gateway that drives its blocks inside Octave (needs Debian's octave
+# and octave-dev); octave-test runs the Octave checks, comparing with zq-host.
+octave:
+	$(MAKE) -C octave OUT=$(abspath $(OCT_BUILD)) -j$(JOBS)
+
+octave-test: build octave
+	ZQ_HOST_BIN=$(abspath $(BUILD))/zq-host $(MAKE) -C octave OUT=$(abspath $(OCT_BUILD)) check
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -32,7 +32,7 @@ const ChartSpec* find_chart_spec(int number);
 // Whether the linked module carries chart `number`.
 bool module_carries_chart(int number);
 
-// The block spec of a chart: its port widths, model name and chart number, and
+// The BlockSpec of a chart: its port widths, model name and chart number, and
 // the path "Zorvek_Quelsim1/Chart<N>" unless one is given.
 BlockSpec chart_block_spec(const ChartSpec& chart, std::string path = "");
 // A block of chart `number` registered with `registry` (which may be null);

@@ -9,7 +9,8 @@
 // Octave cannot call a MEX function with a negative left-hand count, so the
 // gateway loads the module file itself (dlopen of the file Octave finds for
 // "Zorvek_Quelsim1_sfun"; the dynamic loader hands back the copy Octave may
-// already have loaded, so both share one module state).
+// already have loaded, so both share one module state). The gateway stays in
+// memory once loaded (see pin_gateway), and so does the module.
 //
 // Usage from Octave (h is a block handle, a double):
 //   h = zq_block_gateway('create', chart, inputWidths, outputWidths[, name])
@@ -34,6 +35,10 @@
 //   text = zq_block_gateway('specialization', h, flag)
 //   tf = zq_block_gateway('has_block', h)
 //   path = zq_block_gateway('module'[, path])   the module file in use (loads it)
+//   [...] = zq_block_gateway('command', args...)
+//       a command-line call of the module made from inside the gateway's own
+//       call, so that what the module does to "its" MEX function (the lock)
+//       falls on the gateway, as it does during the block methods
 #include <dlfcn.h>
 
 #include <cmath>
@@ -222,6 +227,20 @@ void load_module(const std::string& explicitPath) {
   g_module = module;
   g_module_entry = reinterpret_cast<MexEntry>(entry);
   g_module_path = path;
+}
+
+// Keeps the gateway's code and block records in memory for the rest of the
+// process: the module holds the address of every started block and calls its
+// request service, so a "clear zq_block_gateway" must not unload them. Loaded
+// again, the gateway finds its records as they were.
+void pin_gateway() {
+  static bool pinned = false;
+  if (pinned) return;
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&serve_request), &self) != 0 && self.dli_fname != nullptr &&
+      dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr) {
+    pinned = true;
+  }
 }
 
 // Marks a block busy for the duration of one method call, on every way out
@@ -420,11 +439,17 @@ void cmd_module(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   plhs[0] = mxCreateString(g_module_path.c_str());
 }
 
+void cmd_command(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  load_module("");
+  g_module_entry(nlhs, plhs, nrhs - 1, prhs + 1);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
+  pin_gateway();
   if (nrhs < 1) usage("the first argument must name a command.");
   const std::string command = text_arg(prhs[0], "the command");
   if (command == "create") {
@@ -466,6 +491,8 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     cmd_specialization(nlhs, plhs, nrhs, prhs);
   } else if (command == "has_block") {
     cmd_has_block(nlhs, plhs, nrhs, prhs);
+  } else if (command == "command") {
+    cmd_command(nlhs, plhs, nrhs, prhs);
   } else if (command == "module") {
     cmd_module(nlhs, plhs, nrhs, prhs);
   } else {

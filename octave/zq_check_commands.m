@@ -208,6 +208,20 @@ function mex_unlock()
   % On an unlocked module the command is still taken.
   Zorvek_Quelsim1_sfun('sf_mex_unlock');
   zq_assert(~mislocked('Zorvek_Quelsim1_sfun'), 'the module is locked after a second unlock');
+  % A started block locks the MEX function whose call runs the module (under
+  % Octave the gateway that sends the methods); the command unlocks it
+  % completely, and the block goes on running.
+  h = zq_chart_block(2);
+  cleanup = onCleanup(@() zq_block_gateway('destroy', h));
+  zq_start_block(h);
+  zq_assert(mislocked('zq_block_gateway'), 'a started block does not lock');
+  zq_block_gateway('command', 'sf_mex_unlock');
+  zq_assert(~mislocked('zq_block_gateway'), 'still locked after sf_mex_unlock');
+  zq_block_gateway('set_input', h, 0, 1);
+  zq_block_gateway('method', h, 104);
+  zq_assert_bits(zq_block_gateway('output', h, 1), hex2num('404CA5DC1A47A9E3'), ...
+                 'a step after the unlock');
+  zq_block_gateway('method', h, 107);
 end
 
 function debug_api()

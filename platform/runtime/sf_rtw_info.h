@@ -1,4 +1,4 @@
-// Inner pieces of the runtime's code-generation optimization queries, shared by
+// Internals of the runtime's code-generation optimization queries, shared by
 // the queries and the DWork registration, and what they leave in the block.
 #pragma once
 

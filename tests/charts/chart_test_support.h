@@ -52,6 +52,8 @@ class ChartTest : public zqtest::HostTest {
     // terminate releases it there, but a test may stop earlier.
     Zorvek_Quelsim1_release_optimization_info();
     machine_time = savedTime_;
+    // An enabled debugger instance leaves its summary behind when destroyed.
+    zqdbg::clear_last_summary();
   }
 
   static ChartInstance* instance(HostBlock& block) {

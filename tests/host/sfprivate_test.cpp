@@ -44,8 +44,9 @@ TEST_F(SfprivateTest, AnswersForTheBlockRegisteredUnderTheHandle) {
   ASSERT_FALSE(text.failed) << text.message;
   EXPECT_EQ(zqhost::char_text(text.results[0].get()), "Zorvek_Quelsim1/Sub/Deg2Rad");
 
-  second.set_specialization("spec-16");
-  EXPECT_EQ(zqhost::char_text(specialization(second.handle()).results[0].get()), "spec-16");
+  second.set_specialization("c16-specialization");
+  EXPECT_EQ(zqhost::char_text(specialization(second.handle()).results[0].get()),
+            "c16-specialization");
 }
 
 // Tests of the module's routing need foreign names and odd chart numbers; the

@@ -26,10 +26,10 @@ TEST_F(MachineDispatch, AnotherModelNameReachesNoChart) {
   for (const char* name :
        {"zorvek_quelsim1", "ZORVEK_QUELSIM1", "Zorvek_Quelsim1 ", "Zorvek_Quelsim1x",
         "Zorvek_Quelsim1/Chart", "Zorvek_Quelsim", " Zorvek_Quelsim1", "", "Other"}) {
-    EXPECT_EQ(machine_registry_dispatcher(block.sfcn(), name, 2, "spec", 104, nullptr), 0)
+    EXPECT_EQ(machine_registry_dispatcher(block.sfcn(), name, 2, "any", 104, nullptr), 0)
         << "'" << name << "'";
   }
-  EXPECT_EQ(machine_registry_dispatcher(block.sfcn(), nullptr, 2, "spec", 104, nullptr), 0);
+  EXPECT_EQ(machine_registry_dispatcher(block.sfcn(), nullptr, 2, "any", 104, nullptr), 0);
 }
 
 TEST_F(MachineDispatch, ANumberThatNamesNoChartIsNotTaken) {

@@ -25,8 +25,7 @@ class AttitudeExportTest : public ChartTest {
     EXPECT_EQ(mxGetM(value), rows) << name;
     EXPECT_EQ(mxGetN(value), cols) << name;
     if (mxGetNumberOfElements(value) == values.size()) {
-      EXPECT_SAME_DOUBLES(values, std::span<const double>(mxGetPr(value), values.size()))
-          << name;
+      EXPECT_SAME_DOUBLES(values, std::span<const double>(mxGetPr(value), values.size())) << name;
     }
   }
 

@@ -1,0 +1,61 @@
+// The bare arithmetic of the c2 and c1 kernels: the same lines, on the same
+// port buffers, without any debugger or coverage notice, without the symbol
+// scope and without taking the signal addresses through the wrapper. A step
+// through the runtime is measured against these.
+#pragma once
+
+#include "attitude_charts.h"
+#include "conversion_charts.h"
+#include "host_block.h"
+
+namespace zqbench {
+
+// Signal addresses taken once, before the measurement.
+struct KernelPorts {
+  const double* in[12] = {};
+  double* out[7] = {};
+
+  explicit KernelPorts(zqhost::HostBlock& block) {
+    for (int k = 0; k < block.num_inputs() && k < 12; ++k) in[k] = block.input(k).data();
+    for (int k = 1; k < block.num_outputs() && k <= 7; ++k) out[k - 1] = block.output(k).data();
+  }
+};
+
+struct NoLineReport {
+  void operator()(int) const {}
+};
+
+// Deg = Rad * 57.2957795.
+inline void bare_c2_kernel(const KernelPorts& p) {
+  zq_chart::RadToDegGroup::Vars v{};
+  v.Rad = *p.in[0];
+  v.Deg = v.Rad * zq_chart::kRadToDegFactor;
+  *p.out[0] = v.Deg;
+}
+
+// Inputs into the working copies, lines 4 to 34, outputs to their ports.
+inline void bare_c1_kernel(const KernelPorts& p) {
+  zq_chart::AttitudeChart::Vars v{};
+  v.Qangolo = *p.in[0];
+  v.Qbias = *p.in[1];
+  v.Rmisura = *p.in[2];
+  v.dt = *p.in[3];
+  v.gyro = *p.in[4];
+  v.accZ = *p.in[5];
+  v.accX = *p.in[6];
+  for (int i = 0; i < 4; ++i) v.Piii[i] = p.in[7][i];
+  v.bias = *p.in[8];
+  for (int i = 0; i < 2; ++i) v.K[i] = p.in[9][i];
+  v.y = *p.in[10];
+  v.angle = *p.in[11];
+  zq_chart::ChartSpec<1>::kernel(v, NoLineReport{});
+  *p.out[0] = v.Angolo;
+  *p.out[1] = v.Atan;
+  for (int i = 0; i < 4; ++i) p.out[2][i] = v.P[i];
+  *p.out[3] = v.bias1;
+  for (int i = 0; i < 2; ++i) p.out[4][i] = v.K1[i];
+  *p.out[5] = v.y1;
+  *p.out[6] = v.angle1;
+}
+
+}  // namespace zqbench

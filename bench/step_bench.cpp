@@ -1,0 +1,127 @@
+// One output step of c2 and of c1 through the chart runtime's output entry
+// (sf_mdl_outputs on a started and initialized block), with the debugger
+// disabled and enabled, and the bare kernel of the same chart.
+//
+// Counters of a step benchmark:
+//   allocs_per_step  heap allocations per step during the timed loop
+//   full_ns, bare_ns nanoseconds per call of the step and of the bare kernel,
+//                    measured back to back after the timed loop (best of
+//                    several rounds, the same clock for both)
+//   ratio            full_ns / bare_ns
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "bare_kernels.h"
+#include "bench_block.h"
+#include "sf_runtime.h"
+
+namespace zqbench {
+namespace {
+
+using Inputs = std::vector<std::vector<double>>;
+
+const Inputs& inputs_of(int chart) {
+  static const Inputs c2 = {{0.7}};
+  // The worked step of the attitude filter.
+  static const Inputs c1 = {{0.001}, {0.003},    {0.03}, {0.01},
+                            {2.0},   {-9.81},    {0.0},  {1.0, 0.0, 0.0, 1.0},
+                            {0.5},   {7.0, 7.0}, {7.0},  {1.0}};
+  return chart == 1 ? c1 : c2;
+}
+
+using Kernel = void (*)(const KernelPorts&);
+
+Kernel bare_kernel_of(int chart) {
+  return chart == 1 ? &bare_c1_kernel : &bare_c2_kernel;
+}
+
+// Nanoseconds per call of `call`, the best of `rounds` rounds of `n` calls.
+template <typename Call>
+double best_ns_per_call(Call call, int n, int rounds) {
+  double best = 0.0;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+      call();
+      benchmark::ClobberMemory();
+    }
+    const auto stop = std::chrono::steady_clock::now();
+    const double ns = std::chrono::duration<double, std::nano>(stop - start).count() / n;
+    if (r == 0 || ns < best) best = ns;
+  }
+  return best;
+}
+
+void bare_kernel(benchmark::State& state, int chart) {
+  BenchBlock bench(chart, inputs_of(chart), false);
+  if (!bench.ok()) {
+    state.SkipWithError(bench.error().c_str());
+    return;
+  }
+  const KernelPorts ports(bench.block());
+  const Kernel kernel = bare_kernel_of(chart);
+  const uint64_t before = allocation_count();
+  for (auto _ : state) {
+    kernel(ports);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocation_count() - before) / static_cast<double>(state.iterations());
+}
+
+void full_step(benchmark::State& state, int chart, bool debugger) {
+  BenchBlock bench(chart, inputs_of(chart), debugger);
+  if (!bench.ok()) {
+    state.SkipWithError(bench.error().c_str());
+    return;
+  }
+  SFcnBlock* block = bench.block().sfcn();
+  const uint64_t before = allocation_count();
+  for (auto _ : state) {
+    sf_mdl_outputs(block);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocation_count() - before) / static_cast<double>(state.iterations());
+  if (!block->errorStatus.empty()) {
+    state.SkipWithError(block->errorStatus.c_str());
+    return;
+  }
+
+  const KernelPorts ports(bench.block());
+  const Kernel kernel = bare_kernel_of(chart);
+  const int n = 20000;
+  const double full = best_ns_per_call([&] { sf_mdl_outputs(block); }, n, 5);
+  const double bare = best_ns_per_call([&] { kernel(ports); }, n, 5);
+  state.counters["full_ns"] = full;
+  state.counters["bare_ns"] = bare;
+  state.counters["ratio"] = full / bare;
+}
+
+void register_benchmarks() {
+  for (int chart : {2, 1}) {
+    const std::string c = "c" + std::to_string(chart);
+    benchmark::RegisterBenchmark((c + "/bare_kernel").c_str(), bare_kernel, chart);
+    benchmark::RegisterBenchmark((c + "/step/debugger_disabled").c_str(), full_step, chart, false);
+    benchmark::RegisterBenchmark((c + "/step/debugger_enabled").c_str(), full_step, chart, true);
+  }
+}
+
+}  // namespace
+}  // namespace zqbench
+
+int main(int argc, char** argv) {
+  zqbench::register_benchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,231 @@
+function cases = zq_check_simstate()
+% ZQ_CHECK_SIMSTATE  Saving (144) and restoring (145) a chart block's
+% simulation state inside Octave, through sfprivate.m's high-level form, and
+% the module's import errors as Octave sees them.
+  cases = struct('name', {}, 'run', {});
+  cases(end + 1) = struct('name', 'conversion_state_form', 'run', @conversion_state_form);
+  cases(end + 1) = struct('name', 'conversion_round_trip', 'run', @conversion_round_trip);
+  cases(end + 1) = struct('name', 'restored_flag_stays', 'run', @restored_flag_stays);
+  cases(end + 1) = struct('name', 'conversion_import_errors', 'run', @conversion_import_errors);
+  cases(end + 1) = struct('name', 'state_of_another_chart', 'run', @state_of_another_chart);
+  cases(end + 1) = struct('name', 'state_calls_not_allowed', 'run', @state_calls_not_allowed);
+  cases(end + 1) = struct('name', 'attitude_state_form', 'run', @attitude_state_form);
+  cases(end + 1) = struct('name', 'attitude_round_trip', 'run', @attitude_round_trip);
+  cases(end + 1) = struct('name', 'attitude_partial_restore', 'run', @attitude_partial_restore);
+end
+
+function [h, cleanup] = started_block(chart)
+  h = zq_chart_block(chart);
+  cleanup = onCleanup(@() zq_block_gateway('destroy', h));
+  zq_start_block(h);
+end
+
+% An attitude block's terminate exports its filter values to the base
+% workspace; these checks do not look at them.
+function clear_exports()
+  evalin('base', 'clear Angolo Piii bias K y angle');
+end
+
+function y = step(h, x)
+  zq_block_gateway('set_input', h, 0, x);
+  zq_block_gateway('method', h, 104);
+  y = zq_block_gateway('output', h, 1);
+end
+
+function message = import_error(text)
+  message = zq_mex_message('zq_block_gateway', text);
+end
+
+function state = conversion_state(chart, value, flag)
+  facts = zq_chart_facts(chart);
+  name = sprintf('is_active_c%d_Zorvek_Quelsim1', chart);
+  if strcmp(facts.family, 'rad2deg')
+    values = struct('Deg', value, name, uint8(flag));
+  else
+    values = struct('Rad', value, name, uint8(flag));
+  end
+  state = struct('chartChecksum', facts.checksumWords, 'values', values);
+end
+
+function conversion_state_form()
+  [h, cleanup] = started_block(2);
+  degrees = step(h, 2.5);
+  state = zq_block_gateway('method', h, 144);
+  zq_assert_same(state, conversion_state(2, degrees, 0), 'state of chart 2');
+  zq_assert_same(state.chartChecksum, Zorvek_Quelsim1_sfun('sf_get_check_sum', 'chart', 2), ...
+                 'the state''s checksum and the chart checksum query');
+  [h16, cleanup16] = started_block(16);
+  radians = step(h16, -30);
+  zq_assert_same(zq_block_gateway('method', h16, 144), conversion_state(16, radians, 0), ...
+                 'state of chart 16');
+  zq_block_gateway('method', h, 107);
+  zq_block_gateway('method', h16, 107);
+end
+
+function conversion_round_trip()
+  [h, cleanup] = started_block(2);
+  saved = step(h, -0.0);
+  state = zq_block_gateway('method', h, 144);
+  copy = state;
+  step(h, 3.0);
+  zq_block_gateway('set_output', h, 1, 99);
+  zq_block_gateway('method', h, 145, state);
+  zq_assert_bits(zq_block_gateway('output', h, 1), saved, 'restored Deg');
+  zq_assert_same(state, copy, 'the state after the restore');
+  zq_assert_same(zq_block_gateway('method', h, 144), state, 'the state saved again');
+  zq_block_gateway('method', h, 107);
+end
+
+function restored_flag_stays()
+  [h, cleanup] = started_block(12);
+  step(h, 1.0);
+  zq_block_gateway('method', h, 145, conversion_state(12, 4.25, 1));
+  zq_assert_bits(zq_block_gateway('output', h, 1), 4.25, 'restored Deg');
+  after_step = step(h, 2.0);
+  zq_assert_same(zq_block_gateway('method', h, 144), conversion_state(12, after_step, 1), ...
+                 'the state after a step');
+  % Initialize clears the flag again.
+  zq_block_gateway('method', h, 102);
+  zq_assert_same(zq_block_gateway('method', h, 144), conversion_state(12, after_step, 0), ...
+                 'the state after initialize');
+  % Values are taken as they are: a flag of 7 stays 7.
+  zq_block_gateway('method', h, 145, conversion_state(12, NaN, 7));
+  zq_assert_same(zq_block_gateway('method', h, 144), conversion_state(12, NaN, 7), ...
+                 'the state with flag 7');
+  zq_block_gateway('method', h, 107);
+end
+
+function conversion_import_errors()
+  flag = 'is_active_c2_Zorvek_Quelsim1';
+  % Entry, its bad value, the module's message, whether Deg is restored.
+  table = {
+    'Deg', int32(5), 'Class mismatch for variable ''Deg''. Expected ''double'', Actual ''int32''.', false;
+    'Deg', true, 'Class mismatch for variable ''Deg''. Expected ''double'', Actual ''logical''.', false;
+    'Deg', single(5), 'Class mismatch for variable ''Deg''. Expected ''double'', Actual ''single''.', false;
+    'Deg', zeros(0, 0), 'Size mismatch for MATLAB expression ''Deg''. Expected = 1x1 Actual = 0x0', false;
+    'Deg', [1 2], 'Size mismatch for MATLAB expression ''Deg''. Expected = 1x1 Actual = 1x2', false;
+    'Deg', complex(1, 2), 'Assignment of complex data to noncomplex data ''Deg''.', false;
+    'Deg', sparse(1), sprintf('''Deg'': Sparse matrices are not supported.\n'), false;
+    'Deg', {1}, sprintf('MATLAB expression ''Deg'' is not numeric.\n'), false;
+    'Deg', struct('a', 1), sprintf('MATLAB expression ''Deg'' is not numeric.\n'), false;
+    flag, 1, sprintf('Class mismatch for variable ''%s''. Expected ''uint8'', Actual ''double''.', flag), true;
+    flag, uint8([1 1]), sprintf('Size mismatch for MATLAB expression ''%s''. Expected = 1x1 Actual = 1x2', flag), true;
+  };
+  [h, cleanup] = started_block(2);
+  for i = 1:size(table, 1)
+    zq_block_gateway('set_output', h, 1, 11);
+    state = conversion_state(2, 22, 1);
+    state.values.(table{i, 1}) = table{i, 2};
+    zq_assert_error(@() zq_block_gateway('method', h, 145, state), import_error(table{i, 3}));
+    if table{i, 4}
+      kept = 22;
+    else
+      kept = 11;
+    end
+    zq_assert_bits(zq_block_gateway('output', h, 1), kept, sprintf('Deg after case %d', i));
+    % The flag is restored last, so it never changed.
+    zq_assert_same(zq_block_gateway('method', h, 144).values.(flag), uint8(0), ...
+                   sprintf('flag after case %d', i));
+  end
+  zq_block_gateway('method', h, 107);
+end
+
+function state_of_another_chart()
+  [h, cleanup] = started_block(2);
+  step(h, 1.0);
+  before = zq_block_gateway('output', h, 1);
+  % A state saved from a degree-to-radian chart: sfprivate.m refuses it, and
+  % the module reports that the conversion failed.
+  zq_assert_error(@() zq_block_gateway('method', h, 145, conversion_state(16, 5, 1)), ...
+                  import_error(sprintf(['Stateflow Internal Error: \nError calling ' ...
+                                        '''chart_simctx_high2raw''.\n'])));
+  zq_assert_bits(zq_block_gateway('output', h, 1), before, 'Deg after the refused state');
+  zq_block_gateway('method', h, 107);
+end
+
+function state_calls_not_allowed()
+  [h, cleanup] = started_block(2);
+  state = zq_block_gateway('method', h, 144);
+  zq_block_gateway('set_sim_state_setting', h, 0);
+  zq_assert_error(@() zq_block_gateway('method', h, 144), ...
+                  zq_mex_message('zq_block_gateway', 'Unexpected call to mdlGetSimState'), ...
+                  'zq_block_gateway:blockError');
+  zq_assert_error(@() zq_block_gateway('method', h, 145, state), ...
+                  zq_mex_message('zq_block_gateway', 'Unexpected call to mdlSetSimState'), ...
+                  'zq_block_gateway:blockError');
+  zq_block_gateway('set_sim_state_setting', h, 3);
+  zq_block_gateway('method', h, 107);
+end
+
+% Distinct values in every output port of an attitude block; returns them.
+function ports = fill_attitude_outputs(h, base)
+  widths = [1 1 4 1 2 1 1];
+  ports = cell(1, 7);
+  next = base;
+  for p = 1:7
+    ports{p} = next + (0:widths(p) - 1)' * 0.125;
+    next = next + 1;
+    zq_block_gateway('set_output', h, p, ports{p});
+  end
+end
+
+function state = attitude_state(chart, ports, flag)
+  values = struct('Angolo', ports{1}, 'Atan', ports{2}, 'K1', reshape(ports{5}, 2, 1), ...
+                  'P', reshape(ports{3}, 2, 2), 'angle1', ports{7}, 'bias1', ports{4}, ...
+                  'y1', ports{6}, sprintf('is_active_c%d_Zorvek_Quelsim1', chart), uint8(flag));
+  state = struct('chartChecksum', zq_chart_facts(chart).checksumWords, 'values', values);
+end
+
+function attitude_state_form()
+  cleanupExports = onCleanup(@clear_exports);
+  for chart = [1 6 11]
+    [h, cleanup] = started_block(chart);
+    ports = fill_attitude_outputs(h, 10 * chart);
+    zq_assert_same(zq_block_gateway('method', h, 144), attitude_state(chart, ports, 0), ...
+                   sprintf('state of chart %d', chart));
+    zq_block_gateway('method', h, 107);
+    clear cleanup;
+  end
+end
+
+function attitude_round_trip()
+  cleanupExports = onCleanup(@clear_exports);
+  [h, cleanup] = started_block(6);
+  ports = fill_attitude_outputs(h, -3);
+  state = zq_block_gateway('method', h, 144);
+  fill_attitude_outputs(h, 50);
+  zq_block_gateway('method', h, 145, state);
+  for p = 1:7
+    zq_assert_bits(zq_block_gateway('output', h, p), ports{p}, sprintf('output port %d', p));
+  end
+  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, 'output port 0');
+  zq_block_gateway('method', h, 107);
+end
+
+function attitude_partial_restore()
+  cleanupExports = onCleanup(@clear_exports);
+  [h, cleanup] = started_block(1);
+  old = fill_attitude_outputs(h, 100);
+  wanted = old;
+  for p = 1:7
+    wanted{p} = -wanted{p};
+  end
+  state = attitude_state(1, wanted, 1);
+  state.values.P = reshape(wanted{3}, 1, 4);
+  zq_assert_error(@() zq_block_gateway('method', h, 145, state), ...
+                  import_error('Size mismatch for MATLAB expression ''P''. Expected = 2x2 Actual = 1x4'));
+  % Entries before P in the state's order (Angolo, Atan, K1) are restored;
+  % P and the later ones (angle1, bias1, y1) and the flag keep their values.
+  restored = [1 2 5];
+  for p = 1:7
+    if any(p == restored)
+      expected = wanted{p};
+    else
+      expected = old{p};
+    end
+    zq_assert_bits(zq_block_gateway('output', h, p), expected, sprintf('output port %d', p));
+  end
+  zq_assert_same(zq_block_gateway('method', h, 144).values.is_active_c1_Zorvek_Quelsim1, ...
+                 uint8(0), 'flag');
+  zq_block_gateway('method', h, 107);
+end

@@ -1,0 +1,23 @@
+// Argument readers of the model's command-line commands.
+#include "command_arguments.h"
+
+#include <climits>
+#include <cmath>
+
+namespace zq_commands {
+
+bool is_text(const mxArray* argument) {
+  return argument != nullptr && mxIsChar(argument);
+}
+
+int chart_number_argument(const mxArray* argument) {
+  if (argument == nullptr || !(mxIsNumeric(argument) || mxIsLogical(argument))) return 0;
+  // An empty array reads as 0 and so names no chart.
+  const double value = mxGetScalar(argument);
+  if (!std::isfinite(value)) return 0;
+  const double whole = std::trunc(value);
+  if (whole < static_cast<double>(INT_MIN) || whole > static_cast<double>(INT_MAX)) return 0;
+  return static_cast<int>(whole);
+}
+
+}  // namespace zq_commands
