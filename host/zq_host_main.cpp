@@ -2,10 +2,13 @@
 //
 //   zq-host run --chart N [--in FILE] [--out FILE] [--loop OUT=IN ...]
 //               [--dt SECONDS] [--mode normal|codegen|external] [--debug]
+//   zq-host call ARG...
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
+#include "zq_host_call.h"
 #include "zq_host_run.h"
 
 namespace {
@@ -19,8 +22,17 @@ int usage_error(CLI::App& app, const CLI::Error& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The arguments of "call" are the module's own, negative numbers and texts
+  // that look like options included: they are taken as they stand, not parsed.
+  if (argc >= 2 && std::string_view(argv[1]) == "call") {
+    return zqhost::zq_host_call_main(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                     std::cerr);
+  }
+
   CLI::App app{"zq-host: runs blocks of the Zorvek_Quelsim1 module through its mexFunction"};
   app.require_subcommand(1);
+  app.add_subcommand("call", "One command-line call of the module; prints its answer as JSON")
+      ->allow_extras();
 
   zqhost::RunOptions options;
   std::string inPath, outPath;

@@ -11,24 +11,6 @@ using zq_commands::text_equals;
 
 namespace {
 
-// The result slot used when a host passes no result list: whatever a command
-// answers there is destroyed when the call is left, by any way.
-class SpareResultSlot {
- public:
-  SpareResultSlot() = default;
-  SpareResultSlot(const SpareResultSlot&) = delete;
-  SpareResultSlot& operator=(const SpareResultSlot&) = delete;
-  ~SpareResultSlot() { clear(); }
-  mxArray** slots() { return slots_; }
-  void clear() {
-    if (slots_[0] != nullptr) mxDestroyArray(slots_[0]);
-    slots_[0] = nullptr;
-  }
-
- private:
-  mxArray* slots_[1] = {nullptr};
-};
-
 int try_commands(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using Handler = int (*)(int, mxArray*[], int, const mxArray*[]);
   static constexpr Handler kHandlers[] = {
@@ -39,6 +21,19 @@ int try_commands(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (handler(nlhs, plhs, nrhs, prhs) != 0) return 1;
   }
   return 0;
+}
+
+// A host that passes no result list gets a slot of ours: whatever a command
+// answers there has nowhere to go and is destroyed before the call goes on,
+// also when a command fails with an error of its own.
+int try_commands_without_results(int nlhs, int nrhs, const mxArray* prhs[]) {
+  struct Slot {
+    mxArray* results[1] = {nullptr};
+    ~Slot() {
+      if (results[0] != nullptr) mxDestroyArray(results[0]);
+    }
+  } slot;
+  return try_commands(nlhs, slot.results, nrhs, prhs);
 }
 
 // Handlers 4 to 6 take a call only when it has enough arguments, its first two
@@ -59,15 +54,14 @@ bool is_model_command(int nrhs, const mxArray* prhs[], int minimumArguments, con
 
 int process_mex_command(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (prhs == nullptr) nrhs = 0;
-  SpareResultSlot spare;
-  mxArray** results = plhs != nullptr ? plhs : spare.slots();
-  if (try_commands(nlhs, results, nrhs, prhs) != 0) return 1;
+  const int taken = plhs != nullptr ? try_commands(nlhs, plhs, nrhs, prhs)
+                                    : try_commands_without_results(nlhs, nrhs, prhs);
+  if (taken != 0) return 1;
   // An array a command made before it gave up (the checksum query creates
   // plhs[0] before it looks at its sub-command) stays in plhs[0]: it is the
-  // host's from then on, and a MATLAB host frees it with the failed call's
-  // results. Only an array in the spare slot is ours: it is destroyed before
-  // the error is raised, so nothing depends on how the host leaves the call.
-  spare.clear();
+  // host's from then on, and the host frees it with the failed call's results.
+  // Nothing of ours with a destructor is alive here, so a host whose
+  // mexErrMsgTxt jumps out of the call skips nothing.
   mexErrMsgTxt("Unsuccessful command.");
   return 0;  // not reached: mexErrMsgTxt ends the call
 }

@@ -93,6 +93,12 @@ struct ChartLayout {
       FixedText("Stateflow Internal Error:\nError calling c") + decimal_text<N>() +
       FixedText("_Zorvek_Quelsim1_method_dispatcher.\nCan't handle method %d.\n");
   static constexpr auto kVarInfoText = Spec::kVarInfoHead + kIsActiveName + Spec::kVarInfoTail;
+  // Raised by a restore whose raw form is not a cell of the chart's entries
+  // (its outputs and the activity flag).
+  static constexpr auto kRawFormErrorText =
+      FixedText("Stateflow Internal Error: \nThe simulation state given to chart c") +
+      decimal_text<N>() + FixedText("_Zorvek_Quelsim1 is not a cell of ") +
+      decimal_text<kOutputCount + 1>() + FixedText(" entries.\n");
 };
 
 }  // namespace zq_chart

@@ -77,6 +77,12 @@ struct ChartSimState {
       result.release();
       sf_raise_error("Stateflow Internal Error: \nError calling 'chart_simctx_high2raw'.\n");
     }
+    // The raw form comes from outside the module: nothing is restored from
+    // anything but a cell of exactly this chart's entries.
+    if (!is_raw_form(result.get())) {
+      result.release();
+      refuse_raw_form();
+    }
     unpack_raw_simctx(inst, mxDuplicateArray(result.get()));
     result.release();
   }
@@ -124,11 +130,16 @@ struct ChartSimState {
     return info.take();
   }
 
-  // Writes a raw form back entry by entry; takes over raw. An entry that is
-  // missing (raw is not a cell, or too short) is imported as an empty array,
-  // so the import's size or class test rejects it under the datum's name.
+  // Writes a raw form back entry by entry; takes over raw. A raw form that is
+  // not a cell of the chart's entries is refused before anything is written;
+  // otherwise each entry's import tests it under the datum's name, and a
+  // refused entry leaves the entries before it restored.
   static void unpack_raw_simctx(ChartInstance* inst, mxArray* raw) {
     HeldArray given(raw);
+    if (!is_raw_form(given.get())) {
+      given.release();
+      refuse_raw_form();
+    }
     HeldArray cell(sf_mx_share(given.get()));
     ChartSignals<N> signals;
     signals.take(inst->simStruct, [](int d) { return Spec::kData[d].scope == Scope::Output; });
@@ -143,14 +154,18 @@ struct ChartSimState {
   static void after_unpack_simctx(ChartInstance* /*inst*/) {}
 
  private:
-  // A fresh shared reference to entry i of the raw cell.
-  static mxArray* entry(const mxArray* cell, int i) {
-    if (cell != nullptr && mxIsCell(cell) && static_cast<int>(mxGetNumberOfElements(cell)) > i) {
-      mxArray* element = sf_mx_cell_at(cell, i);
-      if (element != nullptr) return sf_mx_share(element);
-    }
-    return mxCreateDoubleMatrix(0, 0, mxREAL);
+  static bool is_raw_form(const mxArray* raw) {
+    return raw != nullptr && mxIsCell(raw) &&
+           mxGetNumberOfElements(raw) == static_cast<size_t>(kEntryCount);
   }
+
+  [[noreturn]] static void refuse_raw_form() {
+    sf_raise_error("%s", Layout::kRawFormErrorText.c_str());
+  }
+
+  // A fresh shared reference to entry i of the raw cell (null for an unset
+  // entry, which the import refuses).
+  static mxArray* entry(const mxArray* cell, int i) { return sf_mx_share(sf_mx_cell_at(cell, i)); }
 
   template <size_t... I>
   static void restore_outputs(const mxArray* cell, ChartSignals<N>& signals,

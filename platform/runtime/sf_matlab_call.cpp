@@ -4,13 +4,25 @@
 
 namespace {
 
-// Sets the trap flag for the duration of one call and clears it again on
-// every way out. The host offers no way to read the previous setting; the
-// runtime never leaves it set, so clearing it restores it.
+// Trapped calls now running. A called MATLAB function may reach the module
+// again and make a trapped call of its own; when that inner call ends, the
+// outer one is still running and must stay trapped.
+int g_trapped_calls = 0;
+
+// Sets the trap flag for the duration of one call and, on every way out, puts
+// back the setting of the call around it: still set inside an outer trapped
+// call, cleared otherwise. The host offers no way to read the previous setting;
+// the runtime never leaves it set outside its own calls.
 class TrapScope {
  public:
-  TrapScope() { mexSetTrapFlag(1); }
-  ~TrapScope() { mexSetTrapFlag(0); }
+  TrapScope() {
+    ++g_trapped_calls;
+    mexSetTrapFlag(1);
+  }
+  ~TrapScope() {
+    --g_trapped_calls;
+    mexSetTrapFlag(g_trapped_calls > 0 ? 1 : 0);
+  }
   TrapScope(const TrapScope&) = delete;
   TrapScope& operator=(const TrapScope&) = delete;
 };

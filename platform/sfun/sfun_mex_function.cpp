@@ -12,6 +12,14 @@
 #include "sf_runtime.h"
 #include "simstruc.h"
 
+#if defined(HAVE_OCTAVE)
+// GNU Octave raises its MATLAB errors, interrupts and exit requests as C++
+// exceptions derived from std::exception. They are the host's: catching them
+// as a library failure would raise the error a second time, with the module's
+// name put before its message again and its identifier lost.
+#include "quit.h"
+#endif
+
 namespace {
 
 char g_error_message[8192];
@@ -36,7 +44,17 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   } catch (const SfRuntimeError& error) {
     keep_message(error.message.c_str());
     failed = true;
-  } catch (const std::bad_alloc&) {
+  }
+#if defined(HAVE_OCTAVE)
+  catch (const octave::execution_exception&) {
+    throw;
+  } catch (const octave::interrupt_exception&) {
+    throw;
+  } catch (const octave::exit_exception&) {
+    throw;
+  }
+#endif
+  catch (const std::bad_alloc&) {
     keep_message("Out of memory.");
     failed = true;
   } catch (const std::exception& error) {

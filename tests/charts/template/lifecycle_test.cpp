@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "../chart_test_support.h"
 #include "chart_roles.h"
+#include "sf_rtw_info.h"
 #include "ut.h"
 
 namespace zqcharttest {
@@ -128,8 +131,11 @@ TEST_F(LifecycleTest, TerminateWithoutInitializeFreesTheRecord) {
 }
 
 TEST_F(LifecycleTest, TerminateSlotIgnoresANullInstance) {
-  c2_Zorvek_Quelsim1_terminate_chart(nullptr);
-  SUCCEED();
+  const long before = ut_live_allocations();
+  machine_time = 6.5;
+  EXPECT_NO_THROW(c2_Zorvek_Quelsim1_terminate_chart(nullptr));
+  EXPECT_EQ(ut_live_allocations(), before);
+  EXPECT_SAME_DOUBLE(6.5, machine_time);
 }
 
 TEST_F(LifecycleTest, AllocationFailureIsTheBlocksErrorAndLeavesNoInstance) {
@@ -209,6 +215,26 @@ TEST_F(LifecycleTest, TerminateInCodeGenerationAndExternalModeReleasesTheInforma
     // The second finds no information left and goes on.
     EXPECT_TRUE(zqhost::terminate(second).ok());
     EXPECT_EQ(second.sfcn()->userData, nullptr);
+  }
+}
+
+TEST_F(LifecycleTest, TerminateInCodeGenerationAndExternalModeReleasesTheDworkNames) {
+  for (int mode : {int{simModeCodeGen}, int{simModeExternal}}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const char* fields[] = {"names"};
+    mxArray* dwork = mxCreateStructMatrix(1, 1, 1, fields);
+    mxArray* names = mxCreateCellMatrix(1, 2);
+    mxSetCell(names, 0, mxCreateString("is_active"));
+    mxSetCell(names, 1, mxCreateString("Deg"));
+    mxSetField(dwork, 0, "names", names);
+    session().rtw_info().set_answer("dworkInfo", dwork);
+    HostBlock& block = chart_block(2);
+    block.set_mode(mode, 1);
+    ASSERT_TRUE(zqhost::set_up(block).ok());
+    ASSERT_TRUE(zqhost::start(block).ok());
+    EXPECT_EQ(sf_dwork_names(block.sfcn()), (std::vector<std::string>{"is_active", "Deg"}));
+    EXPECT_TRUE(zqhost::terminate(block).ok());
+    EXPECT_TRUE(sf_dwork_names(block.sfcn()).empty());
   }
 }
 

@@ -13,6 +13,7 @@
 #include "../chart_test_support.h"
 #include "chart_entry_points.h"
 #include "chart_roles.h"
+#include "mx_host.h"
 
 namespace zq_chart {
 
@@ -111,12 +112,12 @@ class ProbeChartTest : public ChartTest {
   // A started and initialized block of the probe chart, with an enabled,
   // logging debugger instance of its own.
   HostBlock& probe_block() {
-    zqhost::BlockSpec spec;
-    spec.path = "Zorvek_Quelsim1/Probe";
-    spec.chartNumber = 901;
-    spec.inputWidths = {1, 2};
-    spec.outputWidths = {1, 4};
-    block_ = &block(spec);
+    zqhost::BlockSpec wiring;
+    wiring.path = "Zorvek_Quelsim1/Probe";
+    wiring.chartNumber = 901;
+    wiring.inputWidths = {1, 2};
+    wiring.outputWidths = {1, 4};
+    block_ = &block(wiring);
     machine_debug_instance = sf_debug_create_instance();
     zqdbg::set_enabled(machine_debug_instance, true);
     zqdbg::set_logging(machine_debug_instance, true);
@@ -321,6 +322,25 @@ TEST_F(ProbeChartTest, RawStateSortsOutputsByNameBytes) {
             "Size mismatch for MATLAB expression 's'. Expected = 1x1 Actual = 1x2");
   EXPECT_SAME_DOUBLES((std::vector<double>{-1.0, -2.0, -3.0, -4.0}), b.output(2));
   EXPECT_SAME_DOUBLE(77.0, b.output(1)[0]);
+}
+
+TEST_F(ProbeChartTest, RestoreWantsACellOfEveryOutputAndTheFlag) {
+  HostBlock& b = probe_block();
+  b.output(1)[0] = 0.25;
+  for (int i = 0; i < 4; ++i) b.output(2)[i] = 1.0 + i;
+  // Entries for M and s that would pass, but none for the flag.
+  mxArray* shortRaw = mxCreateCellMatrix(2, 1);
+  mxSetCell(shortRaw, 0, zqtest::double_matrix(2, 2, {-1.0, -2.0, -3.0, -4.0}).release());
+  mxSetCell(shortRaw, 1, mxCreateDoubleScalar(0.5));
+  const size_t live = zqmx::live_arrays();
+  EXPECT_EQ(
+      raised_message([&] { c901_Zorvek_Quelsim1_unpack_raw_simctx(instance(b), shortRaw); }),
+      "Stateflow Internal Error: \nThe simulation state given to chart c901_Zorvek_Quelsim1 is "
+      "not a cell of 3 entries.\n");
+  // The cell and its two entries are gone.
+  EXPECT_EQ(zqmx::live_arrays(), live - 3);
+  EXPECT_SAME_DOUBLES((std::vector<double>{1.0, 2.0, 3.0, 4.0}), b.output(2));
+  EXPECT_SAME_DOUBLE(0.25, b.output(1)[0]);
 }
 
 TEST_F(ProbeChartTest, InformationOfAChartWithoutResolvedFunctions) {

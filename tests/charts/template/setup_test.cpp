@@ -181,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, CodeGenerationSetUpTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SetWorkWidthsTest, PortRecordsBeyondTheChartsPortsStayUntouched) {
-  zqhost::BlockSpec spec;
-  spec.path = "Zorvek_Quelsim1/Wide";
-  spec.chartNumber = 2;
-  spec.inputWidths = {1, 1};
-  spec.outputWidths = {1, 1};
-  HostBlock& block = this->block(spec);
+  zqhost::BlockSpec wiring;
+  wiring.path = "Zorvek_Quelsim1/Wide";
+  wiring.chartNumber = 2;
+  wiring.inputWidths = {1, 1};
+  wiring.outputWidths = {1, 1};
+  HostBlock& block = this->block(wiring);
   block.set_mode(simModeCodeGen, 1);
   block.sfcn()->inputPorts[1].portFlags = 0x6u;
   block.sfcn()->outputPorts[2].portFlags = 0x6u;

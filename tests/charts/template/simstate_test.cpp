@@ -9,6 +9,7 @@
 #include "chart_layout.h"
 #include "chart_roles.h"
 #include "conversion_charts.h"
+#include "mx_host.h"
 
 namespace zqcharttest {
 namespace {
@@ -209,14 +210,74 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Size mismatch for MATLAB expression 'Deg'. Expected = 1x1 Actual = 0x0",
                        false},
-        RefusedRestore{"NotACell", [] { return mxCreateDoubleScalar(2.5); },
-                       "Size mismatch for MATLAB expression 'Deg'. Expected = 1x1 Actual = 0x0",
-                       false},
-        RefusedRestore{"ShortCell", [] { return raw_cell({mxCreateDoubleScalar(2.5)}); },
-                       "Class mismatch for variable 'is_active_c2_Zorvek_Quelsim1'. Expected "
-                       "'uint8', Actual 'double'.",
-                       true}),
+        // An entry the cell holds no array for reaches the import as none.
+        RefusedRestore{"UnsetOutputEntry",
+                       [] {
+                         mxArray* cell = mxCreateCellMatrix(2, 1);
+                         mxSetCell(cell, 1, uint8_scalar(1));
+                         return cell;
+                       },
+                       "Stateflow Internal Error: \nAssertion failed: aSrcMx != NULL\n", false}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Raw forms that are not a cell of the chart's two entries: refused as a whole,
+// even where their first entries would pass.
+struct MalformedRaw {
+  const char* name;
+  mxArray* (*raw)();
+};
+
+class MalformedRawFormTest : public SimStateTest,
+                             public ::testing::WithParamInterface<MalformedRaw> {};
+
+TEST_P(MalformedRawFormTest, RefusedBeforeAnythingIsRestored) {
+  for (int chart : {2, 16}) {
+    SCOPED_TRACE("chart " + std::to_string(chart));
+    HostBlock& block = running_block(chart);
+    block.output(1)[0] = 11.0;
+    instance(block)->is_active = 2;
+    answer_high2raw(GetParam().raw());
+    MxPtr state = any_state();
+    const size_t live = zqmx::live_arrays();
+    const zqhost::MethodResult result = zqhost::set_sim_state(block, state.get());
+    EXPECT_EQ(zqmx::live_arrays(), live);
+    EXPECT_TRUE(result.matlabError);
+    EXPECT_EQ(result.message, "Stateflow Internal Error: \nThe simulation state given to chart c" +
+                                  std::to_string(chart) +
+                                  "_Zorvek_Quelsim1 is not a cell of 2 entries.\n");
+    EXPECT_SAME_DOUBLE(11.0, block.output(1)[0]);
+    EXPECT_EQ(instance(block)->is_active, 2);
+    zqhost::terminate(block);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, MalformedRawFormTest,
+    ::testing::Values(
+        MalformedRaw{"NotACell", [] { return mxCreateDoubleScalar(2.5); }},
+        MalformedRaw{"Text", [] { return mxCreateString("ab"); }},
+        MalformedRaw{"EmptyCell", [] { return mxCreateCellMatrix(0, 0); }},
+        MalformedRaw{"ShortCell", [] { return raw_cell({mxCreateDoubleScalar(2.5)}); }},
+        MalformedRaw{
+            "LongCell",
+            [] {
+              return raw_cell({mxCreateDoubleScalar(2.5), uint8_scalar(1), uint8_scalar(1)});
+            }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SimStateTest, UnpackRefusesAMalformedRawFormAndDestroysIt) {
+  HostBlock& block = running_block(2);
+  block.output(1)[0] = 11.0;
+  const size_t live = zqmx::live_arrays();
+  mxArray* raw = raw_cell({mxCreateDoubleScalar(2.5)});
+  EXPECT_EQ(raised_message([&] { c2_Zorvek_Quelsim1_unpack_raw_simctx(instance(block), raw); }),
+            "Stateflow Internal Error: \nThe simulation state given to chart c2_Zorvek_Quelsim1 "
+            "is not a cell of 2 entries.\n");
+  EXPECT_EQ(zqmx::live_arrays(), live);
+  EXPECT_SAME_DOUBLE(11.0, block.output(1)[0]);
+  EXPECT_EQ(instance(block)->is_active, 0);
+  zqhost::terminate(block);
+}
 
 TEST_F(SimStateTest, FailedConversionsRaiseTheirMessages) {
   HostBlock& block = running_block(2);

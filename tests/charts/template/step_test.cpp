@@ -201,12 +201,12 @@ TEST_F(StepTest, OutputsAreBitIdenticalWithTheDebuggerOnAndOff) {
 
 TEST_F(StepTest, InputWithoutSignalStopsTheStepBeforeAnyNotice) {
   DebuggerOn debugger;
-  zqhost::BlockSpec spec;
-  spec.path = "Zorvek_Quelsim1/NoInput";
-  spec.chartNumber = 2;
-  spec.inputWidths = {0};
-  spec.outputWidths = {1};
-  HostBlock& block = this->block(spec);
+  zqhost::BlockSpec wiring;
+  wiring.path = "Zorvek_Quelsim1/NoInput";
+  wiring.chartNumber = 2;
+  wiring.inputWidths = {0};
+  wiring.outputWidths = {1};
+  HostBlock& block = this->block(wiring);
   ASSERT_TRUE(zqhost::set_up(block).ok());
   zqhost::start(block);  // its registration meets the missing signal too
   ASSERT_NE(instance(block), nullptr);
@@ -224,12 +224,12 @@ TEST_F(StepTest, InputWithoutSignalStopsTheStepBeforeAnyNotice) {
 }
 
 TEST_F(StepTest, OutputPortWithoutSignalIsAnError) {
-  zqhost::BlockSpec spec;
-  spec.path = "Zorvek_Quelsim1/NoOutput";
-  spec.chartNumber = 2;
-  spec.inputWidths = {1};
-  spec.outputWidths = {0};
-  HostBlock& block = this->block(spec);
+  zqhost::BlockSpec wiring;
+  wiring.path = "Zorvek_Quelsim1/NoOutput";
+  wiring.chartNumber = 2;
+  wiring.inputWidths = {1};
+  wiring.outputWidths = {0};
+  HostBlock& block = this->block(wiring);
   ASSERT_TRUE(zqhost::set_up(block).ok());
   const zqhost::MethodResult started = zqhost::start(block);
   const std::string message =

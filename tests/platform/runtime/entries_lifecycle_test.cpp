@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <memory>
 #include <string>
 
 #include "../sfun/fake_chart.h"
 #include "debug_recorder.h"
 #include "machine.h"
+#include "sf_error.h"
 #include "ut.h"
 
 namespace {
@@ -50,6 +52,95 @@ TEST_F(EntriesLifecycle, StartConstructsTheChartCountsTheStartAndLocksTheModule)
   EXPECT_NE(machine_debug_instance, nullptr);
   EXPECT_EQ(zqmx::lock_count(), 1);
   EXPECT_TRUE(zqhost::terminate(block).ok());
+  EXPECT_EQ(block.sfcn()->userData, nullptr);
+  EXPECT_EQ(machine_start_count, 0u);
+  EXPECT_EQ(machine_debug_instance, nullptr);
+  EXPECT_EQ(zqmx::lock_count(), 0);
+}
+
+TEST_F(EntriesLifecycle, StartCountsAndClearsTheUserDataBeforeItRoutesAndLocksAfter) {
+  zqhost::HostBlock& block = set_up_block();
+  SFcnBlock* s = block.sfcn();
+  int stale = 0;
+  s->userData = &stale;
+  s->options = 0x5u;
+  // What the block and the model look like when the router asks its first
+  // question, before the chart's constructor runs.
+  struct Seen {
+    int questions = 0;
+    uint32_t options = 0;
+    void* userData = nullptr;
+    uint32_t startCount = 0;
+    bool debugInstance = false;
+    int locks = -1;
+  };
+  auto seen = std::make_shared<Seen>();
+  session().set_subcommand("sfprivate", "get_sfun_block_specialization",
+                           [seen, s](int nlhs, mxArray* plhs[], int, mxArray*[]) {
+                             if (seen->questions++ == 0) {
+                               seen->options = s->options;
+                               seen->userData = s->userData;
+                               seen->startCount = machine_start_count;
+                               seen->debugInstance = machine_debug_instance != nullptr;
+                               seen->locks = zqmx::lock_count();
+                             }
+                             if (nlhs >= 1) plhs[0] = mxCreateString("");
+                           });
+  ASSERT_TRUE(zqhost::start(block).ok());
+  EXPECT_EQ(seen->questions, 1);
+  EXPECT_EQ(seen->options, 0x5u | kStartOption) << "bit 21 is set before the chart is routed";
+  EXPECT_EQ(seen->userData, nullptr);
+  EXPECT_EQ(seen->startCount, 1u) << "the start is counted before the chart is routed";
+  EXPECT_TRUE(seen->debugInstance);
+  EXPECT_EQ(seen->locks, 0) << "the module is locked only after the chart was constructed";
+  EXPECT_EQ(zqmx::lock_count(), 1);
+  EXPECT_NE(s->userData, nullptr);
+  EXPECT_NE(s->userData, &stale);
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+}
+
+// What a chart's terminate slot saw when the terminate entry called it.
+struct TerminateView {
+  int calls = 0;
+  bool ownTableInBlock = false;
+  uint32_t startCount = 0;
+  bool debugInstance = false;
+  int locks = -1;
+  bool errorPending = true;
+};
+TerminateView g_terminateView;
+SFcnBlock* g_terminating = nullptr;
+
+TEST_F(EntriesLifecycle, TerminateRunsTheSlotBeforeItStopsTheModelAndUnlocks) {
+  auto [block, chart] = fake_block();
+  g_terminateView = TerminateView{};
+  g_terminating = block.sfcn();
+  chart.table.terminateFn = [](void* instance) {
+    TerminateView& view = g_terminateView;
+    ++view.calls;
+    view.ownTableInBlock =
+        g_terminating->userData == &static_cast<zqtest::FakeChart*>(instance)->table;
+    view.startCount = machine_start_count;
+    view.debugInstance = machine_debug_instance != nullptr;
+    view.locks = zqmx::lock_count();
+    view.errorPending = sf_error_pending();
+  };
+  // The block counts as started and the module is locked, as after its start.
+  machine_start(block.sfcn());
+  mexLock();
+  // An error left over from an earlier method.
+  try {
+    sf_raise_error("Earlier failure.");
+  } catch (const SfRuntimeError&) {
+  }
+  EXPECT_TRUE(zqhost::terminate(block).ok());
+  g_terminating = nullptr;
+  EXPECT_EQ(g_terminateView.calls, 1);
+  EXPECT_TRUE(g_terminateView.ownTableInBlock) << "the slot runs before userData is cleared";
+  EXPECT_EQ(g_terminateView.startCount, 1u) << "the slot runs before the stop is counted";
+  EXPECT_TRUE(g_terminateView.debugInstance);
+  EXPECT_EQ(g_terminateView.locks, 1) << "the slot runs before the module is unlocked";
+  EXPECT_FALSE(g_terminateView.errorPending) << "the error state is reset before the slot";
   EXPECT_EQ(block.sfcn()->userData, nullptr);
   EXPECT_EQ(machine_start_count, 0u);
   EXPECT_EQ(machine_debug_instance, nullptr);

@@ -110,6 +110,48 @@ TEST_F(MatlabCallTest, AnExceptionThatIsNoMatlabErrorStillClearsTheTrap) {
   EXPECT_TRUE(trap_cleared());
 }
 
+// A called function that itself makes a trapped call (a MATLAB function that
+// calls back into the module) and fails afterwards: the inner call must not
+// take the trap away from the outer one, whose failure is still a status.
+TEST_F(MatlabCallTest, ATrappedCallInsideATrappedCallKeepsTheOuterTrap) {
+  int innerStatus = -1;
+  session_->set_function("fails_after_inner_call",
+                         [&innerStatus](int, mxArray*[], int, mxArray*[]) {
+                           mxArray* inner = nullptr;
+                           mxArray* arg = mxCreateDoubleScalar(4.0);
+                           mxArray* args[1] = {arg};
+                           innerStatus = sf_call_matlab_trapped(1, &inner, 1, args, "twice");
+                           mxDestroyArray(inner);
+                           mxDestroyArray(arg);
+                           mexErrMsgTxt("outer failed");
+                         });
+  session_->set_function(
+      "inner_fails_outer_completes", [](int nlhs, mxArray* plhs[], int, mxArray*[]) {
+        mxArray* inner = nullptr;
+        const int status = sf_call_matlab_trapped(1, &inner, 0, nullptr, "fails");
+        if (nlhs > 0) plhs[0] = mxCreateDoubleScalar(status != 0 && inner == nullptr ? 1.0 : 0.0);
+      });
+
+  mxArray* result = nullptr;
+  int status = -1;
+  try {
+    status = sf_call_matlab_trapped(1, &result, 0, nullptr, "fails_after_inner_call");
+  } catch (const zqmx::MexError& error) {
+    ADD_FAILURE() << "the outer call's MATLAB error propagated: " << error.message();
+  }
+  EXPECT_EQ(innerStatus, 0);
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(result, nullptr);
+  EXPECT_TRUE(trap_cleared());
+
+  // The other way round: the inner failure is the inner call's status only.
+  EXPECT_EQ(sf_call_matlab_trapped(1, &result, 0, nullptr, "inner_fails_outer_completes"), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(mxGetScalar(result), 1.0);
+  mxDestroyArray(result);
+  EXPECT_TRUE(trap_cleared());
+}
+
 TEST_F(MatlabCallTest, ImpossibleArgumentsAreAFailedCall) {
   mxArray* result = mxCreateDoubleScalar(0.0);
   mxArray* held = result;

@@ -234,6 +234,8 @@ TEST_F(RtwInfo, DworkRegistrationWithNothingToRegisterSendsAStackSizeOfZero) {
   EXPECT_EQ(stack[0].intArg, 0);
   EXPECT_EQ(stack[0].ptrArg, nullptr);
   EXPECT_TRUE(sf_dwork_names(block.sfcn()).empty());
+  block.set_mode(simModeExternal, 0);
+  sf_release_dwork_names(block.sfcn());
 }
 
 mxArray* dwork_info(std::vector<const char*> names, mxArray* stackSize) {
@@ -320,6 +322,8 @@ TEST_F(RtwInfo, AFailedMachineDataRegistrationIsTheInternalError) {
   EXPECT_EQ(raised([&] { sf_rtw_info_register_dwork(block.sfcn(), "C", info_.get(), 2); }),
             "Stateflow Internal Error: \nError calling RegisterMachineParentedDataDwork.\n");
   EXPECT_TRUE(block.requests_of(requestStackSize).empty());
+  block.set_mode(simModeExternal, 0);
+  sf_release_dwork_names(block.sfcn());
 }
 
 TEST_F(RtwInfo, WithoutTheRequestServiceNoStackSizeIsSent) {
