@@ -127,7 +127,7 @@ void HostBlock::set_request_answer(int code, int answer) {
 int HostBlock::serve_request(SFcnBlock* block, int code, int intArg, void* ptrArg) {
   HostBlock* self = static_cast<HostBlock*>(block->hostContext);
   HostRequest request{code, intArg, ptrArg, -1};
-  if (code == requestHostExtension197 && ptrArg != nullptr) {
+  if (code == requestCode197 && ptrArg != nullptr) {
     request.byteValue = *static_cast<const unsigned char*>(ptrArg);
   }
   self->requests_.push_back(request);

@@ -55,7 +55,7 @@ struct ChartSetup {
     block->blockFlags |= bit(10);
     if (block->hostExtension != nullptr) {
       uint8_t one = 1;
-      send_host_request(block, requestHostExtension197, 0, &one);
+      send_host_request(block, requestCode197, 0, &one);
     }
   }
 
@@ -80,8 +80,8 @@ struct ChartSetup {
     send_host_request(block, requestChartInlinable, static_cast<int>(inlinable));
     const unsigned rtwcg = sf_rtw_info_query(block, checksum_string(), info, N, "RTWCG");
     block->blockFlags = (block->blockFlags & ~bit(8)) | ((rtwcg & 1u) << 8);
-    send_host_request(block, requestExpressionableInputs92, 1);
-    send_host_request(block, requestReusableOutputs93, 1);
+    send_host_request(block, requestCode92, 1);
+    send_host_request(block, requestCode93, 1);
     if (block->hostRequest != nullptr) {
       const unsigned gateway = sf_rtw_info_query(block, checksum_string(), info, N,
                                                  "gatewayCannotBeInlinedMultipleTimes");

@@ -64,6 +64,18 @@ struct ChartStep {
     return symbols;
   }
   static constexpr std::array<int, Layout::kDataCount> kSymbolOfData = make_symbol_of_data();
+  // The step copies every input into its symbol and every output out of it,
+  // element by element: each datum needs a symbol of its own shape.
+  static constexpr bool symbols_hold_the_data() {
+    for (int d = 0; d < Layout::kDataCount; ++d) {
+      if (kSymbolOfData[d] < 0 ||
+          !(Spec::kSymbols[kSymbolOfData[d]].shape == Spec::kData[d].shape)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  static_assert(symbols_hold_the_data(), "every input and output needs a symbol of its shape");
 
   static double* symbol_storage(Vars& vars, int symbol) {
     return reinterpret_cast<double*>(reinterpret_cast<char*>(&vars) +

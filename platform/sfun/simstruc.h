@@ -16,10 +16,10 @@ enum HostRequestCode : int {
   requestBlockHandle = 21,
   requestChartInlinable = 31,
   requestParameterNotice = 33,
-  requestExpressionableInputs92 = 92,
-  requestReusableOutputs93 = 93,
+  requestCode92 = 92,
+  requestCode93 = 93,
   requestGatewayInlineLimit = 98,
-  requestHostExtension197 = 197,
+  requestCode197 = 197,
   requestStackSize = 203,
 };
 

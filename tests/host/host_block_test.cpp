@@ -76,7 +76,7 @@ TEST(HostBlockTest, RecordsEveryRequestAndAnswersTheHandle) {
 
   unsigned char byte = 1;
   block.set_request_answer(requestStackSize, 7);
-  EXPECT_EQ(s->hostRequest(s, requestHostExtension197, 0, &byte), 0);
+  EXPECT_EQ(s->hostRequest(s, requestCode197, 0, &byte), 0);
   byte = 0;  // the record keeps the value seen at the request
   EXPECT_EQ(s->hostRequest(s, requestStackSize, 4096, nullptr), 7);
   EXPECT_EQ(s->hostRequest(s, requestParameterNotice, 5, nullptr), 0);
@@ -86,7 +86,7 @@ TEST(HostBlockTest, RecordsEveryRequestAndAnswersTheHandle) {
   EXPECT_EQ(requests[0].code, requestBlockHandle);
   EXPECT_EQ(requests[0].ptrArg, &handle);
   EXPECT_EQ(requests[0].byteValue, -1);
-  EXPECT_EQ(requests[1].code, requestHostExtension197);
+  EXPECT_EQ(requests[1].code, requestCode197);
   EXPECT_EQ(requests[1].byteValue, 1);
   EXPECT_EQ(requests[2].intArg, 4096);
   EXPECT_EQ(requests[2].ptrArg, nullptr);

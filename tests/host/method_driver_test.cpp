@@ -218,8 +218,8 @@ TEST_F(MethodDriverTest, CodeGenerationSetUpIsRecordedOnBothSides) {
     if (request.code != requestBlockHandle) codes.push_back(request.code);
   }
   EXPECT_EQ(codes, (std::vector<int>{31, 92, 93, 98, 203, 197}));
-  ASSERT_EQ(block.requests_of(requestHostExtension197).size(), 1u);
-  EXPECT_EQ(block.requests_of(requestHostExtension197)[0].byteValue, 1);
+  ASSERT_EQ(block.requests_of(requestCode197).size(), 1u);
+  EXPECT_EQ(block.requests_of(requestCode197)[0].byteValue, 1);
   EXPECT_EQ(block.requests_of(requestChartInlinable)[0].intArg, 0);
 
   std::vector<std::string> asked;

@@ -2,6 +2,9 @@
 // trip through "sfprivate", and every way a restore can be refused.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
