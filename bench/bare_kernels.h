@@ -48,7 +48,7 @@ inline void bare_c1_kernel(const KernelPorts& p) {
   for (int i = 0; i < 2; ++i) v.K[i] = p.in[9][i];
   v.y = *p.in[10];
   v.angle = *p.in[11];
-  zq_chart::ChartSpec<1>::kernel(v, NoLineReport{});
+  zq_chart::ChartTraits<1>::kernel(v, NoLineReport{});
   *p.out[0] = v.Angolo;
   *p.out[1] = v.Atan;
   for (int i = 0; i < 4; ++i) p.out[2][i] = v.P[i];

@@ -2,7 +2,7 @@
 // forwarding to the chart module template instantiated with that chart's data.
 #include "chart_entry_points.h"
 
-#include "all_chart_specs.h"
+#include "all_chart_traits.h"
 
 #define ZQ_CHART(N, family) ZQ_DEFINE_CHART_ENTRY_POINTS(N, family)
 #include "charts.def"

@@ -1,5 +1,5 @@
 // The registry's table of the charts by chart file number.
-#include "all_chart_specs.h"
+#include "all_chart_traits.h"
 #include "chart_entries.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr ChartEntries kChartEntries[] = {
    &c##N##_Zorvek_Quelsim1_build_third_party_uses_info, \
    &c##N##_Zorvek_Quelsim1_build_name_capture_info,     \
    &c##N##_Zorvek_Quelsim1_checksum_string,             \
-   zq_chart::ChartSpec<N>::kAutoinheritanceChecksum},
+   zq_chart::ChartTraits<N>::kAutoinheritanceChecksum},
 #include "charts.def"
 #undef ZQ_CHART
 };

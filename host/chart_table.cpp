@@ -35,17 +35,17 @@ constexpr std::array<ChartData, 7> kAttitudeOut = {{
     {"angle1", 1, 1},
 }};
 
-constexpr ChartSpec radToDeg(int n) {
+constexpr ChartTraits radToDeg(int n) {
   return {n, "conversion", kRadIn, kDegOut};
 }
-constexpr ChartSpec degToRad(int n) {
+constexpr ChartTraits degToRad(int n) {
   return {n, "conversion", kDegIn, kRadOut};
 }
-constexpr ChartSpec attitude(int n) {
+constexpr ChartTraits attitude(int n) {
   return {n, "attitude", kAttitudeIn, kAttitudeOut};
 }
 
-const std::array<ChartSpec, 18> kCharts = {{
+const std::array<ChartTraits, 18> kCharts = {{
     attitude(1),
     radToDeg(2),
     radToDeg(3),
@@ -68,26 +68,26 @@ const std::array<ChartSpec, 18> kCharts = {{
 
 }  // namespace
 
-const ChartSpec* find_chart_spec(int number) {
-  for (const ChartSpec& chart : kCharts) {
+const ChartTraits* find_chart_ports(int number) {
+  for (const ChartTraits& chart : kCharts) {
     if (chart.number == number) return &chart;
   }
   return nullptr;
 }
 
-BlockSpec chart_block_spec(const ChartSpec& chart, std::string path) {
-  BlockSpec spec;
-  spec.path = path.empty() ? "Zorvek_Quelsim1/Chart" + std::to_string(chart.number) : path;
-  for (const ChartData& data : chart.inputs) spec.inputWidths.push_back(data.width());
-  for (const ChartData& data : chart.outputs) spec.outputWidths.push_back(data.width());
-  spec.chartNumber = chart.number;
-  return spec;
+BlockShape chart_block_shape(const ChartTraits& chart, std::string path) {
+  BlockShape shape;
+  shape.path = path.empty() ? "Zorvek_Quelsim1/Chart" + std::to_string(chart.number) : path;
+  for (const ChartData& data : chart.inputs) shape.inputWidths.push_back(data.width());
+  for (const ChartData& data : chart.outputs) shape.outputWidths.push_back(data.width());
+  shape.chartNumber = chart.number;
+  return shape;
 }
 
 std::unique_ptr<HostBlock> make_chart_block(int number, BlockRegistry* registry, std::string path) {
-  const ChartSpec* chart = find_chart_spec(number);
+  const ChartTraits* chart = find_chart_ports(number);
   if (chart == nullptr) return nullptr;
-  return std::make_unique<HostBlock>(chart_block_spec(*chart, std::move(path)), registry);
+  return std::make_unique<HostBlock>(chart_block_shape(*chart, std::move(path)), registry);
 }
 
 }  // namespace zqhost

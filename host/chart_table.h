@@ -19,7 +19,7 @@ struct ChartData {
   int width() const { return rows * cols; }
 };
 
-struct ChartSpec {
+struct ChartTraits {
   int number;
   std::string_view family;  // "conversion" or "attitude"
   std::span<const ChartData> inputs;
@@ -28,13 +28,13 @@ struct ChartSpec {
 
 // The chart of that number in the host's table (conversion charts 2-4, 7-9,
 // 12-14, 16-21 and attitude charts 1, 6, 11), or nullptr.
-const ChartSpec* find_chart_spec(int number);
+const ChartTraits* find_chart_ports(int number);
 // Whether the linked module carries chart `number`.
 bool module_carries_chart(int number);
 
-// The BlockSpec of a chart: its port widths, model name and chart number, and
+// The BlockShape of a chart: its port widths, model name and chart number, and
 // the path "Zorvek_Quelsim1/Chart<N>" unless one is given.
-BlockSpec chart_block_spec(const ChartSpec& chart, std::string path = "");
+BlockShape chart_block_shape(const ChartTraits& chart, std::string path = "");
 // A block of chart `number` registered with `registry` (which may be null);
 // nullptr when the host's table has no such chart.
 std::unique_ptr<HostBlock> make_chart_block(int number, BlockRegistry* registry,

@@ -67,7 +67,7 @@ std::string where(int line, size_t column) {
 }
 
 // "t, Rad" or "t, Qangolo, ..., Piii(1,1), ...": the columns a chart takes.
-std::string accepted_columns(const ChartSpec& chart) {
+std::string accepted_columns(const ChartTraits& chart) {
   std::string text = "t";
   for (const ChartData& data : chart.inputs) {
     for (const std::string& name : column_names(data)) text += ", " + name;
@@ -89,7 +89,7 @@ bool read_index(std::string_view text, int& value) {
 }
 
 // Parses NAME or NAME(i,j) against the chart's inputs; false when it names none.
-bool find_target(std::string_view name, const ChartSpec& chart, ColumnTarget& target) {
+bool find_target(std::string_view name, const ChartTraits& chart, ColumnTarget& target) {
   std::string_view base = name;
   int row = 1, col = 1;
   bool indexed = false;
@@ -135,7 +135,7 @@ std::vector<std::string> column_names(const ChartData& data) {
   return names;
 }
 
-std::vector<InputRow> read_input_table(std::istream& in, const ChartSpec& chart) {
+std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& chart) {
   std::string text;
   int lineNumber = 0;
   std::vector<ColumnTarget> columns;
@@ -219,7 +219,7 @@ std::vector<InputRow> read_input_table(std::istream& in, const ChartSpec& chart)
   return rows;
 }
 
-void write_output_header(std::ostream& out, const ChartSpec& chart) {
+void write_output_header(std::ostream& out, const ChartTraits& chart) {
   out << 't';
   for (const ChartData& data : chart.outputs) {
     for (const std::string& name : column_names(data)) {

@@ -37,12 +37,12 @@ struct InputRow {
 };
 
 // Reads the whole table for `chart`; throws InputError.
-std::vector<InputRow> read_input_table(std::istream& in, const ChartSpec& chart);
+std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& chart);
 
 // Column names of a datum: NAME for 1x1, else NAME(i,j) in column-major order.
 std::vector<std::string> column_names(const ChartData& data);
 
-void write_output_header(std::ostream& out, const ChartSpec& chart);
+void write_output_header(std::ostream& out, const ChartTraits& chart);
 // One row: the time, then each output port's buffer (ports 1..m, in order).
 void write_output_row(std::ostream& out, double time,
                       const std::vector<std::vector<double>>& outputs);

@@ -24,23 +24,23 @@ void make_ports(const std::vector<int>& widths, std::vector<std::vector<double>>
 
 }  // namespace
 
-HostBlock::HostBlock(const BlockSpec& spec, BlockRegistry* registry)
-    : path_(spec.path),
-      modelName_(spec.modelName),
-      specialization_(spec.path),
-      chartNumber_(spec.chartNumber),
+HostBlock::HostBlock(const BlockShape& shape, BlockRegistry* registry)
+    : path_(shape.path),
+      modelName_(shape.modelName),
+      specialization_(shape.path),
+      chartNumber_(shape.chartNumber),
       registry_(registry) {
   std::vector<int> outputWidths;
-  outputWidths.push_back(spec.outputPort0Width);
-  outputWidths.insert(outputWidths.end(), spec.outputWidths.begin(), spec.outputWidths.end());
-  make_ports(spec.inputWidths, inputs_, inputPorts_);
+  outputWidths.push_back(shape.outputPort0Width);
+  outputWidths.insert(outputWidths.end(), shape.outputWidths.begin(), shape.outputWidths.end());
+  make_ports(shape.inputWidths, inputs_, inputPorts_);
   make_ports(outputWidths, outputs_, outputPorts_);
 
   block_.numInputPorts = static_cast<int>(inputPorts_.size());
   block_.inputPorts = inputPorts_.empty() ? nullptr : inputPorts_.data();
   block_.numOutputPorts = static_cast<int>(outputPorts_.size());
   block_.outputPorts = outputPorts_.data();
-  block_.hostRequest = spec.requestService ? &HostBlock::serve_request : nullptr;
+  block_.hostRequest = shape.requestService ? &HostBlock::serve_request : nullptr;
   block_.hostContext = this;
   block_.path = path_.c_str();
   block_.sampleTimeValue = -1.0;

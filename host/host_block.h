@@ -19,7 +19,7 @@ namespace zqhost {
 
 class BlockRegistry;
 
-struct BlockSpec {
+struct BlockShape {
   std::string path = "Zorvek_Quelsim1/Chart";
   std::vector<int> inputWidths;   // input ports 0..n-1
   std::vector<int> outputWidths;  // output ports 1..m; port 0 is added below
@@ -40,7 +40,7 @@ struct HostRequest {
 class HostBlock {
  public:
   // registry may be null: then "sfprivate" knows nothing of the block.
-  explicit HostBlock(const BlockSpec& spec, BlockRegistry* registry = nullptr);
+  explicit HostBlock(const BlockShape& shape, BlockRegistry* registry = nullptr);
   ~HostBlock();
   HostBlock(const HostBlock&) = delete;
   HostBlock& operator=(const HostBlock&) = delete;

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
     for (const std::string& text : loops) {
-      zqhost::LoopSpec loop;
+      zqhost::LoopPair loop;
       std::string problem;
       if (!zqhost::parse_loop(text, loop, problem)) throw CLI::ValidationError("--loop", problem);
       options.loops.push_back(loop);

@@ -55,14 +55,14 @@ void set_mode(HostBlock& block, const std::string& mode) {
 }
 
 // Answers of the optimization information that fit the chart's ports.
-void fit_rtw_answers(RtwInfoService& rtw, const ChartSpec& chart) {
+void fit_rtw_answers(RtwInfoService& rtw, const ChartTraits& chart) {
   rtw.set_answer_row("expressionable_inputs", std::vector<double>(chart.inputs.size(), 1.0));
   rtw.set_answer_row("reusable_outputs", std::vector<double>(chart.outputs.size(), 1.0));
 }
 
 struct Runner {
   const RunOptions& options;
-  const ChartSpec& chart;
+  const ChartTraits& chart;
   std::ostream& out;
   std::ostream& err;
   const RunHooks& hooks;
@@ -96,7 +96,7 @@ struct Runner {
         outputs[port].assign(buffer.begin(), buffer.end());
       }
       write_output_row(out, time, outputs);
-      for (const LoopSpec& loop : options.loops) {
+      for (const LoopPair& loop : options.loops) {
         const int from = find_data(chart.outputs, loop.output);
         const int to = find_data(chart.inputs, loop.input);
         carried[static_cast<size_t>(to)] = outputs[static_cast<size_t>(from)];
@@ -147,7 +147,7 @@ struct Runner {
 
 }  // namespace
 
-bool parse_loop(const std::string& text, LoopSpec& loop, std::string& error) {
+bool parse_loop(const std::string& text, LoopPair& loop, std::string& error) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size() ||
       text.find('=', equals + 1) != std::string::npos) {
@@ -163,7 +163,7 @@ std::string check_options(const RunOptions& options) {
   if (!module_carries_chart(options.chart)) {
     return "chart " + std::to_string(options.chart) + " is not carried by the module";
   }
-  const ChartSpec* chart = find_chart_spec(options.chart);
+  const ChartTraits* chart = find_chart_ports(options.chart);
   if (chart == nullptr) {
     return "zq-host does not know the ports of chart " + std::to_string(options.chart);
   }
@@ -174,7 +174,7 @@ std::string check_options(const RunOptions& options) {
     return "--dt must be a positive number of seconds";
   }
   std::vector<bool> fed(chart->inputs.size(), false);
-  for (const LoopSpec& loop : options.loops) {
+  for (const LoopPair& loop : options.loops) {
     const int from = find_data(chart->outputs, loop.output);
     const int to = find_data(chart->inputs, loop.input);
     if (from < 0)
@@ -202,7 +202,7 @@ int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, 
     return kExitUsage;
   }
   try {
-    Runner runner{options, *find_chart_spec(options.chart), out, err, hooks};
+    Runner runner{options, *find_chart_ports(options.chart), out, err, hooks};
     return runner.run(in);
   } catch (const std::exception& error) {
     err << "zq-host: " << error.what() << '\n';

@@ -14,14 +14,14 @@
 namespace zqhost {
 
 // --loop OUT=IN: output OUT of step k is input IN of step k+1.
-struct LoopSpec {
+struct LoopPair {
   std::string output;
   std::string input;
 };
 
 struct RunOptions {
   int chart = 0;
-  std::vector<LoopSpec> loops;
+  std::vector<LoopPair> loops;
   double dt = 0.01;             // step k runs at k*dt when the input has no "t" column
   std::string mode = "normal";  // "normal", "codegen" or "external"
   bool debug = false;
@@ -33,7 +33,7 @@ inline constexpr int kExitRunError = 1;  // input table, block error, MATLAB err
 inline constexpr int kExitUsage = 2;     // a command line that cannot run
 
 // "OUT=IN" as a loop, or an error text.
-bool parse_loop(const std::string& text, LoopSpec& loop, std::string& error);
+bool parse_loop(const std::string& text, LoopPair& loop, std::string& error);
 // "" when the options can run, else why not: a chart the module does not carry
 // or whose ports the host's table lacks, loop names that are not the chart's or
 // whose shapes differ, an input fed by two loops, a bad dt or mode.

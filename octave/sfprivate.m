@@ -1,7 +1,7 @@
 function varargout = sfprivate(command, varargin)
 % SFPRIVATE  The "sfprivate" functions the Zorvek_Quelsim1 module calls by name.
 %
-%   spec = sfprivate('get_sfun_block_specialization', handle, flag)
+%   shape = sfprivate('get_sfun_block_specialization', handle, flag)
 %   [model, chart] = sfprivate('get_machine_and_chart_file_number', handle)
 %   high = sfprivate('chart_simctx_raw2high', handle, raw, info)
 %   raw = sfprivate('chart_simctx_high2raw', handle, high, info)

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "angle_kalman_filter.h"
-#include "chart_spec.h"
+#include "chart_traits.h"
 #include "fixed_text.h"
 #include "mathutil.h"
 
@@ -197,7 +197,7 @@ struct AttitudeChartOf : AttitudeChart {
 
 // c1 measures atan2(-accX, -accZ).
 template <>
-struct ChartSpec<1> : AttitudeChartOf<AtanSigns{true, true}, 0, 1111> {
+struct ChartTraits<1> : AttitudeChartOf<AtanSigns{true, true}, 0, 1111> {
   static constexpr std::array<uint32_t, 4> kSfunChecksumWords = {573745200u, 4098850807u,
                                                                  1430704748u, 3506501701u};
   static constexpr const char* kSfunChecksum = "xpWRUr9LQQETXM0mLprBd";
@@ -208,7 +208,7 @@ struct ChartSpec<1> : AttitudeChartOf<AtanSigns{true, true}, 0, 1111> {
 
 // c6 measures atan2(-accX, accZ).
 template <>
-struct ChartSpec<6> : AttitudeChartOf<AtanSigns{true, false}, 5, 1110> {
+struct ChartTraits<6> : AttitudeChartOf<AtanSigns{true, false}, 5, 1110> {
   static constexpr std::array<uint32_t, 4> kSfunChecksumWords = {1379799003u, 258496196u,
                                                                  840939589u, 717204968u};
   static constexpr const char* kSfunChecksum = "ISL2U7M5LT0hkRBg77msD";
@@ -219,7 +219,7 @@ struct ChartSpec<6> : AttitudeChartOf<AtanSigns{true, false}, 5, 1110> {
 
 // c11 measures atan2(accX, -accZ).
 template <>
-struct ChartSpec<11> : AttitudeChartOf<AtanSigns{false, true}, 10, 1102> {
+struct ChartTraits<11> : AttitudeChartOf<AtanSigns{false, true}, 10, 1102> {
   static constexpr std::array<uint32_t, 4> kSfunChecksumWords = {2422316829u, 239684761u,
                                                                  2496315302u, 1054954123u};
   static constexpr const char* kSfunChecksum = "PRLYBoyjJXBJV3rgXXFAhG";

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "chart_spec.h"
+#include "chart_traits.h"
 #include "fixed_text.h"
 #include "line_report.h"
 
@@ -108,34 +108,34 @@ struct ConversionChartOf : Group {
 
 // Chart number, group and debugger object number of each conversion chart.
 template <>
-struct ChartSpec<2> : ConversionChartOf<RadToDegGroup, 1> {};
+struct ChartTraits<2> : ConversionChartOf<RadToDegGroup, 1> {};
 template <>
-struct ChartSpec<3> : ConversionChartOf<RadToDegGroup, 2> {};
+struct ChartTraits<3> : ConversionChartOf<RadToDegGroup, 2> {};
 template <>
-struct ChartSpec<4> : ConversionChartOf<RadToDegGroup, 3> {};
+struct ChartTraits<4> : ConversionChartOf<RadToDegGroup, 3> {};
 template <>
-struct ChartSpec<7> : ConversionChartOf<RadToDegGroup, 6> {};
+struct ChartTraits<7> : ConversionChartOf<RadToDegGroup, 6> {};
 template <>
-struct ChartSpec<8> : ConversionChartOf<RadToDegGroup, 7> {};
+struct ChartTraits<8> : ConversionChartOf<RadToDegGroup, 7> {};
 template <>
-struct ChartSpec<9> : ConversionChartOf<RadToDegGroup, 8> {};
+struct ChartTraits<9> : ConversionChartOf<RadToDegGroup, 8> {};
 template <>
-struct ChartSpec<12> : ConversionChartOf<RadToDegGroup, 5> {};
+struct ChartTraits<12> : ConversionChartOf<RadToDegGroup, 5> {};
 template <>
-struct ChartSpec<13> : ConversionChartOf<RadToDegGroup, 6> {};
+struct ChartTraits<13> : ConversionChartOf<RadToDegGroup, 6> {};
 template <>
-struct ChartSpec<14> : ConversionChartOf<RadToDegGroup, 7> {};
+struct ChartTraits<14> : ConversionChartOf<RadToDegGroup, 7> {};
 template <>
-struct ChartSpec<16> : ConversionChartOf<DegToRadGroup, 15> {};
+struct ChartTraits<16> : ConversionChartOf<DegToRadGroup, 15> {};
 template <>
-struct ChartSpec<17> : ConversionChartOf<RadToDegGroup, 16> {};
+struct ChartTraits<17> : ConversionChartOf<RadToDegGroup, 16> {};
 template <>
-struct ChartSpec<18> : ConversionChartOf<RadToDegGroup, 17> {};
+struct ChartTraits<18> : ConversionChartOf<RadToDegGroup, 17> {};
 template <>
-struct ChartSpec<19> : ConversionChartOf<RadToDegGroup, 18> {};
+struct ChartTraits<19> : ConversionChartOf<RadToDegGroup, 18> {};
 template <>
-struct ChartSpec<20> : ConversionChartOf<DegToRadGroup, 19> {};
+struct ChartTraits<20> : ConversionChartOf<DegToRadGroup, 19> {};
 template <>
-struct ChartSpec<21> : ConversionChartOf<DegToRadGroup, 20> {};
+struct ChartTraits<21> : ConversionChartOf<DegToRadGroup, 20> {};
 
 }  // namespace zq_chart

@@ -1,8 +1,8 @@
 // ZQ_DEFINE_CHART_ENTRY_POINTS(N, family) defines chart N's named entry
-// points, each forwarding to the template instantiated with ChartSpec<N>, and
+// points, each forwarding to the template instantiated with ChartTraits<N>, and
 // the ChartNames<N> through which the template hands those names to the
 // runtime and the debugger. Expanded once per chart of charts.def, after the
-// chart's ChartSpec and the declarations of chart_roles.h.
+// chart's ChartTraits and the declarations of chart_roles.h.
 #pragma once
 
 #include "chart_module.h"

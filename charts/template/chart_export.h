@@ -13,15 +13,15 @@ namespace zq_chart {
 template <int N>
 struct ChartExport {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
 
   static void terminate_workspace_export(ChartInstance* inst) {
-    if constexpr (!Spec::kExports.empty()) {
+    if constexpr (!Traits::kExports.empty()) {
       ChartSignals<N> signals;
       const bool taken = signals.take(inst->simStruct, [](int d) { return exported(d); });
       if (!taken) return;
-      for (const ExportItem& item : Spec::kExports) {
-        const Shape shape = Spec::kData[item.dataNumber].shape;
+      for (const ExportItem& item : Traits::kExports) {
+        const Shape shape = Traits::kData[item.dataNumber].shape;
         double values[shape_capacity()];
         for (int e = 0; e < shape.elements(); ++e) values[e] = signals.address[item.dataNumber][e];
         mxArray* array = shape.scalar()
@@ -35,15 +35,15 @@ struct ChartExport {
 
  private:
   static constexpr bool exported(int dataNumber) {
-    for (const ExportItem& item : Spec::kExports) {
+    for (const ExportItem& item : Traits::kExports) {
       if (item.dataNumber == dataNumber) return true;
     }
     return false;
   }
   static constexpr int shape_capacity() {
     int most = 1;
-    for (const ExportItem& item : Spec::kExports) {
-      const int n = Spec::kData[item.dataNumber].shape.elements();
+    for (const ExportItem& item : Traits::kExports) {
+      const int n = Traits::kData[item.dataNumber].shape.elements();
       if (n > most) most = n;
     }
     return most;

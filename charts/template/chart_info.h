@@ -17,8 +17,8 @@ namespace zq_chart {
 template <int N>
 struct ChartInfo {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
-  static constexpr int kResolvedCount = static_cast<int>(Spec::kResolvedFunctions.size());
+  using Traits = ChartTraits<N>;
+  static constexpr int kResolvedCount = static_cast<int>(Traits::kResolvedFunctions.size());
 
   // nameCaptureInfo: a K x 1 struct array, one element per resolved function.
   static mxArray* build_name_capture_info() {
@@ -27,7 +27,7 @@ struct ChartInfo {
     } else {
       HeldArray working;
       HeldArray result;
-      const std::array<ResolvedFunctionRecord, kResolvedCount> records = Spec::kResolvedFunctions;
+      const std::array<ResolvedFunctionRecord, kResolvedCount> records = Traits::kResolvedFunctions;
       sf_mx_take_copy(working.slot(), sf_mx_new_struct_array("nameCaptureInfo", 1, kResolvedCount),
                       0);
       for (int k = 0; k < kResolvedCount; ++k) {
@@ -57,7 +57,7 @@ struct ChartInfo {
       return;
     }
     for (int i = 0; i < 4; ++i) {
-      mxGetPr(plhs[0])[i] = static_cast<double>(Spec::kChartChecksumWords[i]);
+      mxGetPr(plhs[0])[i] = static_cast<double>(Traits::kChartChecksumWords[i]);
     }
   }
 
@@ -67,7 +67,7 @@ struct ChartInfo {
   static mxArray* build_autoinheritance_info() {
     const char* fields[] = {"checksum", "inputs", "parameters", "outputs", "locals"};
     mxArray* info = mxCreateStructMatrix(1, 1, 5, fields);
-    mxSetField(info, 0, "checksum", mxCreateString(Spec::kAutoinheritanceChecksum));
+    mxSetField(info, 0, "checksum", mxCreateString(Traits::kAutoinheritanceChecksum));
     mxSetField(info, 0, "inputs", port_infos(Layout::kInputData));
     mxSetField(info, 0, "parameters", mxCreateDoubleMatrix(0, 0, mxREAL));
     mxSetField(info, 0, "outputs", port_infos(Layout::kOutputData));
@@ -95,7 +95,7 @@ struct ChartInfo {
     const char* fields[] = {"size", "type", "complexity"};
     mxArray* ports = mxCreateStructMatrix(1, Count, 3, fields);
     for (size_t k = 0; k < Count; ++k) {
-      const Shape shape = Spec::kData[data[k]].shape;
+      const Shape shape = Traits::kData[data[k]].shape;
       mxArray* size = mxCreateDoubleMatrix(1, 2, mxREAL);
       mxGetPr(size)[0] = shape.rows;
       mxGetPr(size)[1] = shape.cols;

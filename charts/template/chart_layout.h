@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "chart_spec.h"
+#include "chart_traits.h"
 #include "fixed_text.h"
 
 namespace zq_chart {
@@ -22,14 +22,14 @@ constexpr bool text_less(const char* a, const char* b) {
 
 template <int N>
 struct ChartLayout {
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
   static constexpr int kChartFileNumber = N;
-  static constexpr int kDataCount = static_cast<int>(Spec::kData.size());
-  static constexpr int kSymbolCount = static_cast<int>(Spec::kSymbols.size());
+  static constexpr int kDataCount = static_cast<int>(Traits::kData.size());
+  static constexpr int kSymbolCount = static_cast<int>(Traits::kSymbols.size());
 
   static constexpr int count_scope(Scope scope) {
     int n = 0;
-    for (const DataItem& d : Spec::kData) n += d.scope == scope ? 1 : 0;
+    for (const DataItem& d : Traits::kData) n += d.scope == scope ? 1 : 0;
     return n;
   }
   static constexpr int kInputCount = count_scope(Scope::Input);
@@ -42,7 +42,7 @@ struct ChartLayout {
     int inputs = 0;
     int outputs = 0;
     for (int i = 0; i < kDataCount; ++i) {
-      ports[i] = Spec::kData[i].scope == Scope::Input ? inputs++ : 1 + outputs++;
+      ports[i] = Traits::kData[i].scope == Scope::Input ? inputs++ : 1 + outputs++;
     }
     return ports;
   }
@@ -55,7 +55,7 @@ struct ChartLayout {
     std::array<int, Count> numbers{};
     int k = 0;
     for (int i = 0; i < kDataCount; ++i) {
-      if (Spec::kData[i].scope == S) numbers[k++] = i;
+      if (Traits::kData[i].scope == S) numbers[k++] = i;
     }
     return numbers;
   }
@@ -69,7 +69,7 @@ struct ChartLayout {
     std::array<int, kOutputCount> order = kOutputData;
     for (int i = 1; i < kOutputCount; ++i) {
       for (int j = i;
-           j > 0 && text_less(Spec::kData[order[j]].name, Spec::kData[order[j - 1]].name); --j) {
+           j > 0 && text_less(Traits::kData[order[j]].name, Traits::kData[order[j - 1]].name); --j) {
         const int t = order[j];
         order[j] = order[j - 1];
         order[j - 1] = t;
@@ -82,7 +82,7 @@ struct ChartLayout {
   // debugSymbolNames: the symbols' names in scope order.
   static constexpr std::array<const char*, kSymbolCount> make_symbol_names() {
     std::array<const char*, kSymbolCount> names{};
-    for (int i = 0; i < kSymbolCount; ++i) names[i] = Spec::kSymbols[i].name;
+    for (int i = 0; i < kSymbolCount; ++i) names[i] = Traits::kSymbols[i].name;
     return names;
   }
   static constexpr std::array<const char*, kSymbolCount> kSymbolNames = make_symbol_names();
@@ -92,7 +92,7 @@ struct ChartLayout {
   static constexpr auto kDispatcherErrorFormat =
       FixedText("Stateflow Internal Error:\nError calling c") + decimal_text<N>() +
       FixedText("_Zorvek_Quelsim1_method_dispatcher.\nCan't handle method %d.\n");
-  static constexpr auto kVarInfoText = Spec::kVarInfoHead + kIsActiveName + Spec::kVarInfoTail;
+  static constexpr auto kVarInfoText = Traits::kVarInfoHead + kIsActiveName + Traits::kVarInfoTail;
   // Raised by a restore whose raw form is not a cell of the chart's entries
   // (its outputs and the activity flag).
   static constexpr auto kRawFormErrorText =

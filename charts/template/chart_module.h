@@ -1,5 +1,5 @@
 // The chart module template: every role of a chart, generic over the chart's
-// data (ChartSpec<N>) and reaching the chart's own named entry points through
+// data (ChartTraits<N>) and reaching the chart's own named entry points through
 // ChartNames<N>.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "chart_setup.h"
 #include "chart_signals.h"
 #include "chart_simstate.h"
-#include "chart_spec.h"
+#include "chart_traits.h"
 #include "chart_step.h"
 #include "chart_values.h"
 #include "line_report.h"

@@ -11,7 +11,7 @@
 // of a data shape.
 #pragma once
 
-#include "chart_spec.h"
+#include "chart_traits.h"
 #include "sf_debug.h"
 
 namespace zq_chart {

@@ -18,7 +18,7 @@ namespace zq_chart {
 template <int N>
 struct ChartRegistration {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
   using Names = ChartNames<N>;
 
   // Called once per new chart description; the charts have nothing to add.
@@ -60,7 +60,7 @@ struct ChartRegistration {
     sf_debug_store_chart_flag(debug, machine, chart, 1);
     sf_debug_store_chart_event_limits(debug, machine, chart, 0, 0, 0);
     for (int d = 0; d < Layout::kDataCount; ++d) {
-      const DataItem& item = Spec::kData[d];
+      const DataItem& item = Traits::kData[d];
       const bool input = item.scope == Scope::Input;
       sf_debug_describe_chart_data(debug, machine, chart, d, static_cast<int>(item.scope),
                                    input ? 1 : 0, input ? 0 : 1, item.name);
@@ -76,14 +76,14 @@ struct ChartRegistration {
     sf_cov_setup_transition(debug, machine, chart, instance, 0, 0, nullptr, nullptr, 0, nullptr);
     sf_cov_setup_script(debug, machine, chart, instance, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
     sf_cov_setup_script_function(debug, machine, chart, instance, 0, 0, "eML_blk_kernel", 0, -1,
-                                 Spec::kScriptEndOffset);
+                                 Traits::kScriptEndOffset);
     sf_debug_alloc_state_marks(debug, machine, chart, instance, 0, 0, 0, 1, 0);
   }
 
   static void describe_instance_data(DebugInstance* debug, int machine, uint32_t chart,
                                      uint32_t instance) {
     for (int d = 0; d < Layout::kDataCount; ++d) {
-      const DataItem& item = Spec::kData[d];
+      const DataItem& item = Traits::kData[d];
       const ValueCallbacks callbacks = Names::callbacks(item.shape);
       // The debugger copies the dimensions; they may live on this frame.
       const unsigned dims[2] = {static_cast<unsigned>(item.shape.rows),

@@ -25,7 +25,7 @@ inline void send_host_request(SFcnBlock* block, int code, int intArg, void* ptrA
 template <int N>
 struct ChartSetup {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
 
   static void method_dispatcher(SFcnBlock* block, int32_t method, void* /*data*/) {
     switch (method) {
@@ -43,14 +43,14 @@ struct ChartSetup {
     }
   }
 
-  static const char* checksum_string() { return Spec::kSfunChecksum; }
+  static const char* checksum_string() { return Traits::kSfunChecksum; }
 
   static void mdl_set_work_widths(SFcnBlock* block) {
     if (sf_is_codegen_mode(block) || sf_is_external_mode(block)) {
       set_up_for_code_generation(block);
     }
     block->options |= bit(29);
-    for (int i = 0; i < 4; ++i) block->sfcnChecksum[i] = Spec::kSfunChecksumWords[i];
+    for (int i = 0; i < 4; ++i) block->sfcnChecksum[i] = Traits::kSfunChecksumWords[i];
     block->derivativesMethod = nullptr;
     block->blockFlags |= bit(10);
     if (block->hostExtension != nullptr) {

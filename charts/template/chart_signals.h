@@ -21,7 +21,7 @@ inline constexpr const char* kPortSignalErrorFormat =
 template <int N>
 struct ChartSignals {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
 
   // Indexed by data number. Input signals are read-only: the chart never
   // writes through them (the pointer type is shared with the outputs only so
@@ -36,7 +36,7 @@ struct ChartSignals {
   bool take(SFcnBlock* block, Wanted wanted) {
     for (int d = Layout::kDataCount - 1; d >= 0; --d) {
       if (!wanted(d)) continue;
-      const DataItem& item = Spec::kData[d];
+      const DataItem& item = Traits::kData[d];
       const int port = Layout::kPorts[d];
       if (item.scope == Scope::Input) {
         const double* signal = ssCheckedInputPortSignal(block, port);

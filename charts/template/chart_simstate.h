@@ -44,7 +44,7 @@ class SimctxArguments {
 template <int N>
 struct ChartSimState {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
   static constexpr int kEntryCount = Layout::kOutputCount + 1;
 
   static mxArray* simctx_raw2high(SFcnBlock* block) {
@@ -91,12 +91,12 @@ struct ChartSimState {
   // The raw form: one entry per output (byte order of names), then the flag.
   static mxArray* pack_raw_simctx(ChartInstance* inst) {
     ChartSignals<N> signals;
-    signals.take(inst->simStruct, [](int d) { return Spec::kData[d].scope == Scope::Output; });
+    signals.take(inst->simStruct, [](int d) { return Traits::kData[d].scope == Scope::Output; });
     HeldArray cell;
     sf_mx_take_copy(cell.slot(), sf_mx_new_cell_column(kEntryCount), 0);
     for (int i = 0; i < Layout::kOutputCount; ++i) {
       const int d = Layout::kRawStateOrder[i];
-      const Shape shape = Spec::kData[d].shape;
+      const Shape shape = Traits::kData[d].shape;
       HeldArray entry;
       if (shape.scalar()) {
         const double value = signals.address[d][0];
@@ -143,7 +143,7 @@ struct ChartSimState {
     }
     HeldArray cell(sf_mx_share(given.get()));
     ChartSignals<N> signals;
-    signals.take(inst->simStruct, [](int d) { return Spec::kData[d].scope == Scope::Output; });
+    signals.take(inst->simStruct, [](int d) { return Traits::kData[d].scope == Scope::Output; });
     restore_outputs(cell.get(), signals, std::make_index_sequence<Layout::kOutputCount>());
     inst->is_active =
         FlagValues::import_named(entry(cell.get(), kEntryCount - 1), Layout::kIsActiveName.c_str());
@@ -177,9 +177,9 @@ struct ChartSimState {
   template <int I>
   static void restore_output(const mxArray* cell, ChartSignals<N>& signals) {
     constexpr int d = Layout::kRawStateOrder[I];
-    constexpr Shape shape = Spec::kData[d].shape;
+    constexpr Shape shape = Traits::kData[d].shape;
     double values[shape.elements()];
-    DoubleValues<shape.rows, shape.cols>::import_named(entry(cell, I), Spec::kData[d].name, values);
+    DoubleValues<shape.rows, shape.cols>::import_named(entry(cell, I), Traits::kData[d].name, values);
     for (int e = 0; e < shape.elements(); ++e) signals.address[d][e] = values[e];
   }
 };

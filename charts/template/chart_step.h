@@ -21,14 +21,14 @@ namespace zq_chart {
 template <int N>
 struct ChartStep {
   using Layout = ChartLayout<N>;
-  using Spec = ChartSpec<N>;
+  using Traits = ChartTraits<N>;
   using Names = ChartNames<N>;
-  using Vars = typename Spec::Vars;
+  using Vars = typename Traits::Vars;
   static_assert(std::is_standard_layout_v<Vars>, "symbol offsets need a standard layout");
 
   static void chart_output_body(ChartInstance* inst) {
     SFcnBlock* block = inst->simStruct;
-    if constexpr (Spec::kSeparateKernel) {
+    if constexpr (Traits::kSeparateKernel) {
       ChartSignals<N> signals;
       if (!signals.take_all(block)) return;
       enter_step(inst, signals);
@@ -59,7 +59,7 @@ struct ChartStep {
     std::array<int, Layout::kDataCount> symbols{};
     for (int& s : symbols) s = -1;
     for (int i = 0; i < Layout::kSymbolCount; ++i) {
-      if (Spec::kSymbols[i].dataNumber >= 0) symbols[Spec::kSymbols[i].dataNumber] = i;
+      if (Traits::kSymbols[i].dataNumber >= 0) symbols[Traits::kSymbols[i].dataNumber] = i;
     }
     return symbols;
   }
@@ -69,7 +69,7 @@ struct ChartStep {
   static constexpr bool symbols_hold_the_data() {
     for (int d = 0; d < Layout::kDataCount; ++d) {
       if (kSymbolOfData[d] < 0 ||
-          !(Spec::kSymbols[kSymbolOfData[d]].shape == Spec::kData[d].shape)) {
+          !(Traits::kSymbols[kSymbolOfData[d]].shape == Traits::kData[d].shape)) {
         return false;
       }
     }
@@ -79,20 +79,20 @@ struct ChartStep {
 
   static double* symbol_storage(Vars& vars, int symbol) {
     return reinterpret_cast<double*>(reinterpret_cast<char*>(&vars) +
-                                     Spec::kSymbols[symbol].offset);
+                                     Traits::kSymbols[symbol].offset);
   }
 
   static int event(const ChartInstance* inst, int tag) {
     return sf_debug_event(machine_debug_instance, machine_debug_number, inst->chartNumber,
-                          inst->instanceNumber, 1, 1, tag, Spec::kChartObjectNumber,
+                          inst->instanceNumber, 1, 1, tag, Traits::kChartObjectNumber,
                           inst->currentEvent, 0, nullptr, machine_time, 1);
   }
 
   static void set_argument_counts(Vars& vars) {
     for (int i = 0; i < Layout::kSymbolCount; ++i) {
-      if (Spec::kSymbols[i].kind == SymbolKind::Nargin) {
+      if (Traits::kSymbols[i].kind == SymbolKind::Nargin) {
         *symbol_storage(vars, i) = static_cast<double>(Layout::kInputCount);
-      } else if (Spec::kSymbols[i].kind == SymbolKind::Nargout) {
+      } else if (Traits::kSymbols[i].kind == SymbolKind::Nargout) {
         *symbol_storage(vars, i) = static_cast<double>(Layout::kOutputCount);
       }
     }
@@ -104,7 +104,7 @@ struct ChartStep {
     machine_time = inst->simStruct->time;
     event(inst, stepEntryTag);
     for (int d = 0; d < Layout::kDataCount; ++d) {
-      const int count = Spec::kData[d].shape.elements();
+      const int count = Traits::kData[d].shape.elements();
       for (int e = 0; e < count; ++e) {
         sf_cov_record_data_range(machine_debug_instance, machine_debug_number, inst->chartNumber,
                                  inst->instanceNumber, d, signals.address[d][e]);
@@ -135,7 +135,7 @@ struct ChartStep {
     event(inst, functionEntryTag);
     for (int d : Layout::kInputData) {
       double* storage = symbol_storage(vars, kSymbolOfData[d]);
-      const int count = Spec::kData[d].shape.elements();
+      const int count = Traits::kData[d].shape.elements();
       for (int e = 0; e < count; ++e) storage[e] = signals.address[d][e];
     }
     DebugInstance* debug = machine_debug_instance;
@@ -144,7 +144,7 @@ struct ChartStep {
                          Layout::kSymbolNames.data(), scratch);
     ScopeExit scope(debug);
     for (int i = 0; i < Layout::kSymbolCount; ++i) {
-      const Symbol& symbol = Spec::kSymbols[i];
+      const Symbol& symbol = Traits::kSymbols[i];
       const ValueCallbacks callbacks = Names::callbacks(symbol.shape);
       if (symbol.kind == SymbolKind::Input) {
         sf_debug_scope_add_readonly_var(debug, symbol_storage(vars, i), i, callbacks.getter);
@@ -156,12 +156,12 @@ struct ChartStep {
     sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber, 0, 0,
                        1, 0, 0);
     const LineReport line(inst);
-    Spec::kernel(vars, line);
-    line(-Spec::kLastLine);
+    Traits::kernel(vars, line);
+    line(-Traits::kLastLine);
     scope.leave();
     for (int d : Layout::kOutputData) {
       const double* storage = symbol_storage(vars, kSymbolOfData[d]);
-      const int count = Spec::kData[d].shape.elements();
+      const int count = Traits::kData[d].shape.elements();
       for (int e = 0; e < count; ++e) signals.address[d][e] = storage[e];
     }
     event(inst, stepExitTag);

@@ -15,8 +15,8 @@ namespace {
 using zqhost::format_double;
 using zqhost::parse_double;
 
-const zqhost::ChartSpec& chart(int number) {
-  return *zqhost::find_chart_spec(number);
+const zqhost::ChartTraits& chart(int number) {
+  return *zqhost::find_chart_ports(number);
 }
 
 TEST(NumberTextTest, FormatsTheShortestTextThatReadsBack) {

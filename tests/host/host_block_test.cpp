@@ -6,14 +6,14 @@
 
 namespace {
 
-using zqhost::BlockSpec;
+using zqhost::BlockShape;
 using zqhost::HostBlock;
 
 TEST(HostBlockTest, PortsHaveTheirOwnBuffersAndOutputPortZeroIsIncluded) {
-  BlockSpec spec;
-  spec.inputWidths = {1, 4, 0};
-  spec.outputWidths = {2, 1};
-  HostBlock block(spec);
+  BlockShape shape;
+  shape.inputWidths = {1, 4, 0};
+  shape.outputWidths = {2, 1};
+  HostBlock block(shape);
   SFcnBlock* s = block.sfcn();
   ASSERT_EQ(s->numInputPorts, 3);
   ASSERT_EQ(s->numOutputPorts, 3);
@@ -38,7 +38,7 @@ TEST(HostBlockTest, PortsHaveTheirOwnBuffersAndOutputPortZeroIsIncluded) {
 }
 
 TEST(HostBlockTest, NewBlocksStartInNormalModeWithSimulationStateSettingThree) {
-  HostBlock block(BlockSpec{});
+  HostBlock block(BlockShape{});
   SFcnBlock* s = block.sfcn();
   EXPECT_EQ(s->simMode, simModeNormal);
   EXPECT_EQ(s->userData, nullptr);
@@ -66,7 +66,7 @@ TEST(HostBlockTest, NewBlocksStartInNormalModeWithSimulationStateSettingThree) {
 
 TEST(HostBlockTest, RecordsEveryRequestAndAnswersTheHandle) {
   zqhost::BlockRegistry registry;
-  HostBlock block(BlockSpec{}, &registry);
+  HostBlock block(BlockShape{}, &registry);
   SFcnBlock* s = block.sfcn();
   ASSERT_NE(s->hostRequest, nullptr);
 
@@ -102,7 +102,7 @@ TEST(HostBlockTest, RecordsEveryRequestAndAnswersTheHandle) {
 
 TEST(HostBlockTest, TheHandleIsWrittenBytewiseWhereverThePointerPoints) {
   zqhost::BlockRegistry registry;
-  HostBlock block(BlockSpec{}, &registry);
+  HostBlock block(BlockShape{}, &registry);
   block.set_handle(-0.0);
   alignas(double) unsigned char buffer[sizeof(double) + 1] = {};
   SFcnBlock* s = block.sfcn();
@@ -115,8 +115,8 @@ TEST(HostBlockTest, TheHandleIsWrittenBytewiseWhereverThePointerPoints) {
 
 TEST(BlockRegistryTest, FindsBlocksByTheirHandleBitForBit) {
   zqhost::BlockRegistry registry;
-  HostBlock a(BlockSpec{}, &registry);
-  HostBlock b(BlockSpec{}, &registry);
+  HostBlock a(BlockShape{}, &registry);
+  HostBlock b(BlockShape{}, &registry);
   EXPECT_SAME_DOUBLE(1000.25, a.handle());
   EXPECT_SAME_DOUBLE(1001.25, b.handle());
   EXPECT_EQ(registry.find(1000.25), &a);
@@ -128,7 +128,7 @@ TEST(BlockRegistryTest, FindsBlocksByTheirHandleBitForBit) {
   EXPECT_EQ(registry.find(0.0), &b);
   EXPECT_EQ(registry.find(-0.0), nullptr);  // another bit pattern
   {
-    HostBlock c(BlockSpec{}, &registry);
+    HostBlock c(BlockShape{}, &registry);
     EXPECT_SAME_DOUBLE(1002.25, c.handle());  // handles are never reused
     EXPECT_EQ(registry.size(), 3u);
   }
@@ -137,7 +137,7 @@ TEST(BlockRegistryTest, FindsBlocksByTheirHandleBitForBit) {
 
 TEST(BlockRegistryTest, ABlockMayOutliveItsRegistry) {
   auto registry = std::make_unique<zqhost::BlockRegistry>();
-  HostBlock block(BlockSpec{}, registry.get());
+  HostBlock block(BlockShape{}, registry.get());
   registry.reset();  // detaches the block; its destructor must not touch the registry
   EXPECT_SAME_DOUBLE(1000.25, block.handle());
 }
@@ -171,13 +171,13 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
     EXPECT_EQ(block->path(), "Zorvek_Quelsim1/Chart" + std::to_string(c.chart));
   }
   for (int missing : {0, 5, 10, 15, 22, 23, 32, 33}) {
-    EXPECT_EQ(zqhost::find_chart_spec(missing), nullptr) << missing;
+    EXPECT_EQ(zqhost::find_chart_ports(missing), nullptr) << missing;
   }
-  const zqhost::ChartSpec* deg = zqhost::find_chart_spec(16);
+  const zqhost::ChartTraits* deg = zqhost::find_chart_ports(16);
   ASSERT_NE(deg, nullptr);
   EXPECT_EQ(deg->inputs[0].name, "Deg");
   EXPECT_EQ(deg->outputs[0].name, "Rad");
-  EXPECT_EQ(zqhost::find_chart_spec(19)->inputs[0].name, "Rad");
+  EXPECT_EQ(zqhost::find_chart_ports(19)->inputs[0].name, "Rad");
 }
 
 }  // namespace

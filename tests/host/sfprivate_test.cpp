@@ -117,7 +117,7 @@ TEST_F(SfprivateTest, UnknownHandlesAndMalformedArgumentsAreMatlabErrors) {
 
 TEST_F(SfprivateTest, ADestroyedBlockIsNoLongerKnown) {
   const double handle = [&] {
-    zqhost::HostBlock own(zqhost::BlockSpec{}, &session().blocks());
+    zqhost::HostBlock own(zqhost::BlockShape{}, &session().blocks());
     EXPECT_FALSE(machine_and_chart(own.handle()).failed);
     return own.handle();
   }();

@@ -118,7 +118,7 @@ TEST(ZqHostRunTest, OptionsThatCannotRunAreUsageErrors) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
-  zqhost::LoopSpec loop;
+  zqhost::LoopPair loop;
   std::string error;
   EXPECT_TRUE(zqhost::parse_loop("P=Piii", loop, error));
   EXPECT_EQ(loop.output, "P");

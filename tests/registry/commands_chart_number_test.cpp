@@ -159,7 +159,7 @@ const char* sfun_text(int chart) {
 
 class ChartNumberArgument : public RegistryTest {
  protected:
-  // The answer of query `query` (0 checksum, 1 autoinheritance, 2 uses, 3
+  // The answer of query `kind` (0 checksum, 1 autoinheritance, 2 uses, 3
   // resolved functions) for a chart argument, asked with the texts of chart
   // `textsOf`.
   MxPtr query(int kind, const mxArray* chartArgument, int textsOf) {

@@ -22,7 +22,7 @@ std::string refusal(int chart) {
 class MachineDispatch : public RegistryTest {};
 
 TEST_F(MachineDispatch, AnotherModelNameReachesNoChart) {
-  zqhost::HostBlock& block = this->block(zqhost::BlockSpec{});
+  zqhost::HostBlock& block = this->block(zqhost::BlockShape{});
   for (const char* name :
        {"zorvek_quelsim1", "ZORVEK_QUELSIM1", "Zorvek_Quelsim1 ", "Zorvek_Quelsim1x",
         "Zorvek_Quelsim1/Chart", "Zorvek_Quelsim", " Zorvek_Quelsim1", "", "Other"}) {
@@ -33,7 +33,7 @@ TEST_F(MachineDispatch, AnotherModelNameReachesNoChart) {
 }
 
 TEST_F(MachineDispatch, ANumberThatNamesNoChartIsNotTaken) {
-  zqhost::HostBlock& block = this->block(zqhost::BlockSpec{});
+  zqhost::HostBlock& block = this->block(zqhost::BlockShape{});
   for (int number : {15, 0, -1, -2, 33, 34, 1000, INT_MIN, INT_MAX}) {
     EXPECT_EQ(
         machine_registry_dispatcher(block.sfcn(), "Zorvek_Quelsim1", number, "", 104, nullptr), 0)
@@ -44,7 +44,7 @@ TEST_F(MachineDispatch, ANumberThatNamesNoChartIsNotTaken) {
 }
 
 TEST_F(MachineDispatch, EachCarriedChartGetsTheMethodUnfiltered) {
-  zqhost::HostBlock& block = this->block(zqhost::BlockSpec{});
+  zqhost::HostBlock& block = this->block(zqhost::BlockShape{});
   int carried = 0;
   for (int number = 1; number <= 32; ++number) {
     if (zq_chart_entries(number) == nullptr) {

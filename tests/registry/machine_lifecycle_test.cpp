@@ -11,7 +11,7 @@ using zqtest::RegistryTest;
 
 class MachineLifecycle : public RegistryTest {
  protected:
-  zqhost::HostBlock& plain_block() { return block(zqhost::BlockSpec{}); }
+  zqhost::HostBlock& plain_block() { return block(zqhost::BlockShape{}); }
 };
 
 void expect_model_registered(const DebugInstance* instance) {

@@ -65,16 +65,16 @@ class HostTest : public ::testing::Test {
   // session under a fresh handle; the fixture owns it. Fails the test (and
   // returns a block without ports) for a chart the host's table lacks.
   zqhost::HostBlock& chart_block(int number, std::string path = "") {
-    const zqhost::ChartSpec* chart = zqhost::find_chart_spec(number);
-    if (chart != nullptr) return block(zqhost::chart_block_spec(*chart, std::move(path)));
+    const zqhost::ChartTraits* chart = zqhost::find_chart_ports(number);
+    if (chart != nullptr) return block(zqhost::chart_block_shape(*chart, std::move(path)));
     ADD_FAILURE() << "the host's chart table has no chart " << number;
-    zqhost::BlockSpec empty;
+    zqhost::BlockShape empty;
     empty.chartNumber = number;
     return block(empty);
   }
   // A block of any shape, registered with the session.
-  zqhost::HostBlock& block(const zqhost::BlockSpec& spec) {
-    blocks_.push_back(std::make_unique<zqhost::HostBlock>(spec, &session_->blocks()));
+  zqhost::HostBlock& block(const zqhost::BlockShape& shape) {
+    blocks_.push_back(std::make_unique<zqhost::HostBlock>(shape, &session_->blocks()));
     return *blocks_.back();
   }
 

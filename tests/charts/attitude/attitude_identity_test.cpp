@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "all_chart_specs.h"
+#include "all_chart_traits.h"
 #include "attitude_test_support.h"
 #include "chart_entries.h"
 #include "chart_layout.h"

@@ -62,7 +62,7 @@ struct Recorder {
 
 template <int N>
 void run_chart_kernel(Vars& v, const Recorder& report = {nullptr, {}}) {
-  zq_chart::ChartSpec<N>::kernel(v, report);
+  zq_chart::ChartTraits<N>::kernel(v, report);
 }
 
 TEST(AttitudeKernel, WorkedStepBitForBit) {

@@ -18,7 +18,7 @@
 namespace zq_chart {
 
 template <>
-struct ChartSpec<901> {
+struct ChartTraits<901> {
   // Data numbers: 0 a (input port 0), 1 s (output port 1), 2 v (input port 1),
   // 3 M (output port 2).
   static constexpr std::array<DataItem, 4> kData = {{
@@ -112,7 +112,7 @@ class ProbeChartTest : public ChartTest {
   // A started and initialized block of the probe chart, with an enabled,
   // logging debugger instance of its own.
   HostBlock& probe_block() {
-    zqhost::BlockSpec wiring;
+    zqhost::BlockShape wiring;
     wiring.path = "Zorvek_Quelsim1/Probe";
     wiring.chartNumber = 901;
     wiring.inputWidths = {1, 2};

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CodeGenerationSetUpTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SetWorkWidthsTest, PortRecordsBeyondTheChartsPortsStayUntouched) {
-  zqhost::BlockSpec wiring;
+  zqhost::BlockShape wiring;
   wiring.path = "Zorvek_Quelsim1/Wide";
   wiring.chartNumber = 2;
   wiring.inputWidths = {1, 1};

@@ -201,7 +201,7 @@ TEST_F(StepTest, OutputsAreBitIdenticalWithTheDebuggerOnAndOff) {
 
 TEST_F(StepTest, InputWithoutSignalStopsTheStepBeforeAnyNotice) {
   DebuggerOn debugger;
-  zqhost::BlockSpec wiring;
+  zqhost::BlockShape wiring;
   wiring.path = "Zorvek_Quelsim1/NoInput";
   wiring.chartNumber = 2;
   wiring.inputWidths = {0};
@@ -224,7 +224,7 @@ TEST_F(StepTest, InputWithoutSignalStopsTheStepBeforeAnyNotice) {
 }
 
 TEST_F(StepTest, OutputPortWithoutSignalIsAnError) {
-  zqhost::BlockSpec wiring;
+  zqhost::BlockShape wiring;
   wiring.path = "Zorvek_Quelsim1/NoOutput";
   wiring.chartNumber = 2;
   wiring.inputWidths = {1};

@@ -32,11 +32,11 @@ class EntriesLifecycle : public FakeChartTest {
 
   // A block of another model: set-up installs the entries, then fails.
   zqhost::HostBlock& foreign_block() {
-    zqhost::BlockSpec spec;
-    spec.path = "Other/Sub/Chart";
-    spec.modelName = "Other";
-    spec.chartNumber = 2;
-    zqhost::HostBlock& block = this->block(spec);
+    zqhost::BlockShape shape;
+    shape.path = "Other/Sub/Chart";
+    shape.modelName = "Other";
+    shape.chartNumber = 2;
+    zqhost::HostBlock& block = this->block(shape);
     EXPECT_TRUE(zqhost::set_up(block).matlabError);
     return block;
   }

@@ -51,10 +51,10 @@ class RtwInfo : public FakeChartTest {
   }
 
   zqhost::HostBlock& ported_block(std::vector<int> inputs, std::vector<int> outputs) {
-    zqhost::BlockSpec spec;
-    spec.inputWidths = std::move(inputs);
-    spec.outputWidths = std::move(outputs);
-    return block(spec);
+    zqhost::BlockShape shape;
+    shape.inputWidths = std::move(inputs);
+    shape.outputWidths = std::move(outputs);
+    return block(shape);
   }
 
   zqhost::RtwInfoService& service() { return session().rtw_info(); }
@@ -327,9 +327,9 @@ TEST_F(RtwInfo, AFailedMachineDataRegistrationIsTheInternalError) {
 }
 
 TEST_F(RtwInfo, WithoutTheRequestServiceNoStackSizeIsSent) {
-  zqhost::BlockSpec spec;
-  spec.requestService = false;
-  zqhost::HostBlock& block = this->block(spec);
+  zqhost::BlockShape shape;
+  shape.requestService = false;
+  zqhost::HostBlock& block = this->block(shape);
   service().set_answer("dworkInfo", dwork_info({"w"}, mxCreateDoubleScalar(64.0)));
   sf_rtw_info_register_dwork(block.sfcn(), "C", info_.get(), 2);
   EXPECT_TRUE(block.requests().empty());

@@ -11,11 +11,11 @@
 
 namespace {
 
-zqhost::BlockSpec two_inputs() {
-  zqhost::BlockSpec spec;
-  spec.inputWidths = {1, 0, 4};  // port 1 has no signal
-  spec.outputWidths = {1};
-  return spec;
+zqhost::BlockShape two_inputs() {
+  zqhost::BlockShape shape;
+  shape.inputWidths = {1, 0, 4};  // port 1 has no signal
+  shape.outputWidths = {1};
+  return shape;
 }
 
 TEST(CheckedInputPortSignal, GivesTheSignalOfAnExistingPort) {
@@ -40,14 +40,14 @@ TEST(CheckedInputPortSignal, ReportsABadPortAndGivesNoAddress) {
     EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), c.port), nullptr) << c.port;
     EXPECT_EQ(block.sfcn()->errorStatus, c.message);
   }
-  zqhost::BlockSpec none;
+  zqhost::BlockShape none;
   zqhost::HostBlock empty(none);
   EXPECT_EQ(ssCheckedInputPortSignal(empty.sfcn(), 0), nullptr);
   EXPECT_EQ(empty.sfcn()->errorStatus, "Input port 0 does not exist: the block has 0 input ports.");
 }
 
 TEST(QueryBlockHandle, AsksTheHostWithRequest21) {
-  zqhost::HostBlock block(zqhost::BlockSpec{});
+  zqhost::HostBlock block(zqhost::BlockShape{});
   block.set_handle(-0.0);
   EXPECT_EQ(std::bit_cast<uint64_t>(ssQueryBlockHandle(block.sfcn())),
             std::bit_cast<uint64_t>(-0.0));
@@ -61,9 +61,9 @@ TEST(QueryBlockHandle, AsksTheHostWithRequest21) {
 }
 
 TEST(QueryBlockHandle, IsZeroWithoutTheRequestService) {
-  zqhost::BlockSpec spec;
-  spec.requestService = false;
-  zqhost::HostBlock block(spec);
+  zqhost::BlockShape shape;
+  shape.requestService = false;
+  zqhost::HostBlock block(shape);
   block.set_handle(77.5);
   EXPECT_EQ(std::bit_cast<uint64_t>(ssQueryBlockHandle(block.sfcn())),
             std::bit_cast<uint64_t>(0.0));
@@ -71,7 +71,7 @@ TEST(QueryBlockHandle, IsZeroWithoutTheRequestService) {
 }
 
 TEST(WriteRtwNameValuePair, AddsTextPairsInOrder) {
-  zqhost::HostBlock block(zqhost::BlockSpec{});
+  zqhost::HostBlock block(zqhost::BlockShape{});
   EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, "StateflowChartType", "Embedded MATLAB"), 1);
   EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, "Second", ""), 1);
   ASSERT_EQ(block.sfcn()->rtwRecordCount, 2);
@@ -96,7 +96,7 @@ TEST(WriteRtwNameValuePair, RefusesWhatItCannotRecord) {
       {"Name", 2, "v", "ssWriteRTWNameValuePair: value kind 2 of 'Name' is not supported."},
   };
   for (const auto& c : cases) {
-    zqhost::HostBlock block(zqhost::BlockSpec{});
+    zqhost::HostBlock block(zqhost::BlockShape{});
     EXPECT_EQ(ssWriteRTWNameValuePair(block.sfcn(), c.kind, c.name, c.value), 0) << c.message;
     EXPECT_EQ(block.sfcn()->errorStatus, c.message);
     EXPECT_EQ(block.sfcn()->rtwRecordCount, 0);
@@ -104,7 +104,7 @@ TEST(WriteRtwNameValuePair, RefusesWhatItCannotRecord) {
 }
 
 TEST(WriteRtwNameValuePair, AFullRecordTakesNoMore) {
-  zqhost::HostBlock block(zqhost::BlockSpec{});
+  zqhost::HostBlock block(zqhost::BlockShape{});
   const int capacity = static_cast<int>(std::size(block.sfcn()->rtwRecord));
   for (int i = 0; i < capacity; ++i) {
     ASSERT_EQ(ssWriteRTWNameValuePair(block.sfcn(), 1, ("N" + std::to_string(i)).c_str(), "v"), 1);
@@ -116,7 +116,7 @@ TEST(WriteRtwNameValuePair, AFullRecordTakesNoMore) {
 }
 
 TEST(SetErrorStatus, StoresACopyAndANullMessageClearsIt) {
-  zqhost::HostBlock block(zqhost::BlockSpec{});
+  zqhost::HostBlock block(zqhost::BlockShape{});
   std::string message = "Something failed.";
   ssSetErrorStatus(block.sfcn(), message.c_str());
   message[0] = 'X';

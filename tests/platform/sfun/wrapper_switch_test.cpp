@@ -61,10 +61,10 @@ TEST_F(WrapperSwitch, EveryMethodBeforeSetUpIsRefusedAsTheBlocksError) {
 TEST_F(WrapperSwitch, SetUpInstallsEveryRuntimeEntryAndTheDerivativesMethod) {
   // A block of another model: the entries are installed before the chart is
   // looked for, so they stay although set-up itself fails.
-  zqhost::BlockSpec spec;
-  spec.modelName = "OtherModel";
-  spec.chartNumber = 2;
-  zqhost::HostBlock& block = this->block(spec);
+  zqhost::BlockShape shape;
+  shape.modelName = "OtherModel";
+  shape.chartNumber = 2;
+  zqhost::HostBlock& block = this->block(shape);
   const MethodResult result = zqhost::set_up(block);
   EXPECT_TRUE(result.matlabError);
   const SFcnMethodSlots& slots = block.sfcn()->methods;

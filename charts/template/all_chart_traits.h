@@ -1,4 +1,4 @@
-// The data of every chart family the module carries (ChartSpec<N> for each
+// The data of every chart family the module carries (ChartTraits<N> for each
 // chart of charts.def).
 #pragma once
 

@@ -1,9 +1,9 @@
 // What one chart is made of: the records of its data table, its MATLAB
 // function's symbols, its resolved library functions and its terminate-time
-// export. Each chart family fills a ChartSpec<N> with constants of these types
+// export. Each chart family fills a ChartTraits<N> with constants of these types
 // and the template (chart_module.h) does the rest.
 //
-// A ChartSpec<N> provides:
+// A ChartTraits<N> provides:
 //   kData                       std::array<DataItem, nData>, in data-number order
 //   kSfunChecksumWords          std::array<uint32_t, 4>, written into the block at set-up
 //   kSfunChecksum               const char*, the chart's key in code-generation queries
@@ -86,6 +86,6 @@ struct ExportItem {
 
 // The data of chart N; each family specializes it for its charts.
 template <int N>
-struct ChartSpec;
+struct ChartTraits;
 
 }  // namespace zq_chart
