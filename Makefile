@@ -28,7 +28,7 @@ build: deps
 
 # The main job: the bundled example through the module on the embedded host.
 run: build
-	$(BUILD)/zq-host run --chart 2 --in examples/angles_rad.csv
+	$(BUILD)/zq-host run --chart 1 --in examples/tilt_manoeuvre.csv --truth examples/tilt_truth.csv --loop P=Piii --loop bias1=bias --loop K1=K --loop y1=y --loop angle1=angle --out $(BUILD)/tilt_estimate.csv
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

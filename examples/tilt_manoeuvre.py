@@ -9,7 +9,9 @@ accX = -g sin(angle) and accZ = -g cos(angle).
 
 Writes, next to this script:
   tilt_manoeuvre.csv  the inputs of chart c1, one row per step of dt = 0.01 s
-  tilt_truth.csv      t, angle_deg, bias_deg_per_s: what the filter should find
+  tilt_truth.csv      what the filter should find, in columns named after the
+                      outputs of c1 they are compared with (zq-host --truth):
+                      t, angle1 (the tilt angle, deg), bias1 (the gyro bias, deg/s)
 
 The noise comes from a generator written out here (xorshift64* and the
 Box-Muller transform), so the files come out byte for byte the same on every
@@ -92,7 +94,7 @@ def main():
         "t,Qangolo,Qbias,Rmisura,dt,gyro,accZ,accX,"
         '"Piii(1,1)","Piii(2,1)","Piii(1,2)","Piii(2,2)",bias,"K(1,1)","K(2,1)",y,angle'
     ]
-    truth = ["t,angle_deg,bias_deg_per_s"]
+    truth = ["t,angle1,bias1"]
     for k in range(STEPS):
         t = round(k * DT, 10)
         angle, rate = true_angle(t)

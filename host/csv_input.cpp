@@ -1,6 +1,7 @@
 #include "csv_input.h"
 
 #include <charconv>
+#include <span>
 
 #include "number_text.h"
 
@@ -38,8 +39,8 @@ std::string_view unquote(std::string_view field) {
 
 // Header fields: a comma inside parentheses or double quotes belongs to the
 // name (NAME(i,j), "NAME(i,j)"); the quotes themselves are dropped.
-std::vector<std::string_view> split_header(std::string_view line) {
-  std::vector<std::string_view> fields;
+std::vector<std::string> split_header(std::string_view line) {
+  std::vector<std::string> fields;
   size_t start = 0;
   int depth = 0;
   bool quoted = false;
@@ -54,11 +55,11 @@ std::vector<std::string_view> split_header(std::string_view line) {
     } else if (c == ')' && depth > 0) {
       --depth;
     } else if (c == ',' && depth == 0) {
-      fields.push_back(unquote(trim(line.substr(start, i - start))));
+      fields.emplace_back(unquote(trim(line.substr(start, i - start))));
       start = i + 1;
     }
   }
-  fields.push_back(unquote(trim(line.substr(start))));
+  fields.emplace_back(unquote(trim(line.substr(start))));
   return fields;
 }
 
@@ -66,16 +67,23 @@ std::string where(int line, size_t column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column + 1);
 }
 
-// "t, Rad" or "t, Qangolo, ..., Piii(1,1), ...": the columns a chart takes.
-std::string accepted_columns(const ChartTraits& chart) {
-  std::string text = "t";
-  for (const ChartData& data : chart.inputs) {
-    for (const std::string& name : column_names(data)) text += ", " + name;
+std::string count_of_fields(size_t count) {
+  return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
+// "Rad" or "Qangolo, ..., Piii(1,1), ...": the columns of a list of data.
+std::string column_list(std::span<const ChartData> data) {
+  std::string text;
+  for (const ChartData& datum : data) {
+    for (const std::string& name : column_names(datum)) {
+      if (!text.empty()) text += ", ";
+      text += name;
+    }
   }
   return text;
 }
 
-// Where one header column goes: the time, or element `element` of input `port`.
+// Where one header column goes: the time, or element `element` of datum `port`.
 struct ColumnTarget {
   bool time = false;
   int port = kNoColumn;
@@ -88,8 +96,8 @@ bool read_index(std::string_view text, int& value) {
   return ec == std::errc() && end == last && !text.empty();
 }
 
-// Parses NAME or NAME(i,j) against the chart's inputs; false when it names none.
-bool find_target(std::string_view name, const ChartTraits& chart, ColumnTarget& target) {
+// Parses NAME or NAME(i,j) against a list of data; false when it names none.
+bool find_target(std::string_view name, std::span<const ChartData> data, ColumnTarget& target) {
   std::string_view base = name;
   int row = 1, col = 1;
   bool indexed = false;
@@ -106,17 +114,75 @@ bool find_target(std::string_view name, const ChartTraits& chart, ColumnTarget& 
     base = name.substr(0, open);
     indexed = true;
   }
-  for (size_t port = 0; port < chart.inputs.size(); ++port) {
-    const ChartData& data = chart.inputs[port];
-    if (data.name != base) continue;
-    if (!indexed && data.width() != 1) return false;  // a matrix needs its elements named
-    if (row < 1 || row > data.rows || col < 1 || col > data.cols) return false;
+  for (size_t port = 0; port < data.size(); ++port) {
+    const ChartData& datum = data[port];
+    if (datum.name != base) continue;
+    if (!indexed && datum.width() != 1) return false;  // a matrix needs its elements named
+    if (row < 1 || row > datum.rows || col < 1 || col > datum.cols) return false;
     target.port = static_cast<int>(port);
-    target.element = (row - 1) + (col - 1) * data.rows;
+    target.element = (row - 1) + (col - 1) * datum.rows;
     return true;
   }
   return false;
 }
+
+// The lines of a table: the header, then its rows as numbers, one per header
+// column; blank lines are skipped. Throws InputError.
+class TableReader {
+ public:
+  explicit TableReader(std::istream& in) : in_(in) {}
+
+  // The header's column names: the first line that is not blank.
+  std::vector<std::string> header(const char* table) {
+    std::string text;
+    while (std::getline(in_, text)) {
+      ++line_;
+      if (!trim(text).empty()) {
+        names_ = split_header(text);
+        return names_;
+      }
+    }
+    if (in_.bad()) throw InputError(std::string("the ") + table + " could not be read");
+    throw InputError(std::string("the ") + table + " has no header line");
+  }
+  int line() const { return line_; }
+
+  // The next row; false at the end of the table.
+  bool next_row(std::vector<double>& values, const char* table) {
+    std::string text;
+    while (std::getline(in_, text)) {
+      ++line_;
+      if (trim(text).empty()) continue;
+      const std::vector<std::string_view> fields = split_fields(text);
+      const size_t expected = names_.size();
+      if (fields.size() < expected) {
+        throw InputError(where(line_, fields.size()) + " ('" + names_[fields.size()] + "'): " +
+                         count_of_fields(fields.size()) + ", expected " + std::to_string(expected));
+      }
+      if (fields.size() > expected) {
+        throw InputError(where(line_, expected) + ": " + count_of_fields(fields.size()) +
+                         ", expected " + std::to_string(expected));
+      }
+      values.resize(expected);
+      for (size_t column = 0; column < expected; ++column) {
+        const std::optional<double> value = parse_double(fields[column]);
+        if (!value) {
+          throw InputError(where(line_, column) + " ('" + names_[column] + "'): '" +
+                           std::string(fields[column]) + "' is not a number");
+        }
+        values[column] = *value;
+      }
+      return true;
+    }
+    if (in_.bad()) throw InputError(std::string("the ") + table + " could not be read");
+    return false;
+  }
+
+ private:
+  std::istream& in_;
+  int line_ = 0;
+  std::vector<std::string> names_;
+};
 
 }  // namespace
 
@@ -136,46 +202,34 @@ std::vector<std::string> column_names(const ChartData& data) {
 }
 
 std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& chart) {
-  std::string text;
-  int lineNumber = 0;
-  std::vector<ColumnTarget> columns;
-  std::vector<std::string> headerNames;
-  int headerLine = 0;
+  TableReader reader(in);
+  const std::vector<std::string> header = reader.header("input");
+  const int headerLine = reader.line();
 
-  // Header: the first line that is not blank.
-  while (std::getline(in, text)) {
-    ++lineNumber;
-    if (!trim(text).empty()) break;
-  }
-  if (trim(text).empty()) throw InputError("the input has no header line");
-  headerLine = lineNumber;
+  std::vector<ColumnTarget> columns;
   std::vector<std::vector<bool>> covered(chart.inputs.size());
   for (size_t port = 0; port < chart.inputs.size(); ++port) {
     covered[port].assign(static_cast<size_t>(chart.inputs[port].width()), false);
   }
   bool haveTime = false;
-  const std::vector<std::string_view> header = split_header(text);
   for (size_t column = 0; column < header.size(); ++column) {
-    const std::string_view name = header[column];
+    const std::string& name = header[column];
     ColumnTarget target;
     if (name == "t") {
       if (haveTime) throw InputError(where(headerLine, column) + ": duplicate column 't'");
       haveTime = true;
       target.time = true;
-    } else if (!find_target(name, chart, target)) {
-      throw InputError(where(headerLine, column) + ": unknown column '" + std::string(name) +
-                       "' (chart " + std::to_string(chart.number) +
-                       " takes: " + accepted_columns(chart) + ")");
+    } else if (!find_target(name, chart.inputs, target)) {
+      throw InputError(where(headerLine, column) + ": unknown column '" + name + "' (chart " +
+                       std::to_string(chart.number) + " takes: t, " + column_list(chart.inputs) +
+                       ")");
     } else {
       auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
-      if (*element) {
-        throw InputError(where(headerLine, column) + ": duplicate column '" + std::string(name) +
-                         "'");
-      }
+      if (*element)
+        throw InputError(where(headerLine, column) + ": duplicate column '" + name + "'");
       *element = true;
     }
     columns.push_back(target);
-    headerNames.emplace_back(name);
   }
   for (size_t port = 0; port < chart.inputs.size(); ++port) {
     const std::vector<std::string> names = column_names(chart.inputs[port]);
@@ -188,35 +242,95 @@ std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& char
   }
 
   std::vector<InputRow> rows;
-  while (std::getline(in, text)) {
-    ++lineNumber;
-    if (trim(text).empty()) continue;
-    const std::vector<std::string_view> fields = split_fields(text);
-    if (fields.size() != columns.size()) {
-      throw InputError("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
-                       " fields, expected " + std::to_string(columns.size()));
-    }
-    InputRow row{lineNumber, std::nullopt, {}};
+  std::vector<double> values;
+  while (reader.next_row(values, "input")) {
+    InputRow row{reader.line(), std::nullopt, {}};
     for (const ChartData& data : chart.inputs) {
       row.ports.emplace_back(static_cast<size_t>(data.width()), 0.0);
     }
-    for (size_t column = 0; column < fields.size(); ++column) {
-      const std::optional<double> value = parse_double(fields[column]);
-      if (!value) {
-        throw InputError(where(lineNumber, column) + " ('" + headerNames[column] + "'): '" +
-                         std::string(fields[column]) + "' is not a number");
-      }
+    for (size_t column = 0; column < values.size(); ++column) {
       const ColumnTarget& target = columns[column];
       if (target.time) {
-        row.time = *value;
+        row.time = values[column];
       } else {
-        row.ports[static_cast<size_t>(target.port)][static_cast<size_t>(target.element)] = *value;
+        row.ports[static_cast<size_t>(target.port)][static_cast<size_t>(target.element)] =
+            values[column];
       }
     }
     rows.push_back(std::move(row));
   }
-  if (in.bad()) throw InputError("the input could not be read");
   return rows;
+}
+
+TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
+  TableReader reader(in);
+  const std::vector<std::string> header = reader.header("truth file");
+  TruthTable table{reader.line(), kNoColumn, {}, {}};
+
+  std::vector<std::vector<bool>> covered(chart.outputs.size());
+  for (size_t port = 0; port < chart.outputs.size(); ++port) {
+    covered[port].assign(static_cast<size_t>(chart.outputs[port].width()), false);
+  }
+  for (size_t column = 0; column < header.size(); ++column) {
+    const std::string& name = header[column];
+    ColumnTarget target;
+    if (name == "t") {
+      if (table.timeColumn != kNoColumn) {
+        throw InputError(where(table.headerLine, column) + ": duplicate column 't'");
+      }
+      table.timeColumn = static_cast<int>(column);
+      continue;
+    }
+    if (!find_target(name, chart.outputs, target)) {
+      throw InputError(where(table.headerLine, column) + ": unknown column '" + name + "' (chart " +
+                       std::to_string(chart.number) + " outputs: " + column_list(chart.outputs) +
+                       ")");
+    }
+    auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
+    if (*element) {
+      throw InputError(where(table.headerLine, column) + ": duplicate column '" + name + "'");
+    }
+    *element = true;
+    const ChartData& output = chart.outputs[static_cast<size_t>(target.port)];
+    table.columns.push_back(
+        {column_names(output)[static_cast<size_t>(target.element)], target.port, target.element});
+  }
+  if (table.timeColumn == kNoColumn) {
+    throw InputError("line " + std::to_string(table.headerLine) + ": no column 't'");
+  }
+  if (table.columns.empty()) {
+    throw InputError("line " + std::to_string(table.headerLine) +
+                     ": no output column beside 't' (chart " + std::to_string(chart.number) +
+                     " outputs: " + column_list(chart.outputs) + ")");
+  }
+
+  std::vector<double> values;
+  while (reader.next_row(values, "truth file")) {
+    TruthRow row{reader.line(), values[static_cast<size_t>(table.timeColumn)], {}};
+    for (size_t column = 0; column < values.size(); ++column) {
+      if (static_cast<int>(column) != table.timeColumn) row.values.push_back(values[column]);
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+const TruthRow& truth_row_at(const TruthTable& table, double time, const std::string& step) {
+  const TruthRow* found = nullptr;
+  for (const TruthRow& row : table.rows) {
+    if (row.time != time) continue;
+    if (found != nullptr) {
+      throw InputError(where(row.line, static_cast<size_t>(table.timeColumn)) +
+                       " ('t'): a second row at t = " + format_double(time) +
+                       " (the first is on line " + std::to_string(found->line) + ")");
+    }
+    found = &row;
+  }
+  if (found == nullptr) {
+    throw InputError("column " + std::to_string(table.timeColumn + 1) +
+                     " ('t'): no row at t = " + format_double(time) + ", the time of " + step);
+  }
+  return *found;
 }
 
 void write_output_header(std::ostream& out, const ChartTraits& chart) {

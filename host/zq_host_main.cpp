@@ -1,9 +1,10 @@
 // zq-host: the embedded host's command line.
 //
-//   zq-host run --chart N [--in FILE] [--out FILE] [--loop OUT=IN ...]
+//   zq-host run --chart N [--in FILE] [--out FILE] [--truth FILE] [--loop OUT=IN ...]
 //               [--dt SECONDS] [--mode normal|codegen|external] [--debug]
 //   zq-host call ARG...
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -17,6 +18,14 @@ namespace {
 int usage_error(CLI::App& app, const CLI::Error& error) {
   const int code = app.exit(error);
   return code == 0 ? 0 : zqhost::kExitUsage;
+}
+
+// Whether --out names a file that is also read (opening it for writing would
+// empty it before it is read).
+bool same_file(const std::string& outPath, const std::string& readPath) {
+  if (outPath.empty() || readPath.empty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(outPath, readPath, error);
 }
 
 }  // namespace
@@ -35,12 +44,15 @@ int main(int argc, char** argv) {
       ->allow_extras();
 
   zqhost::RunOptions options;
-  std::string inPath, outPath;
+  std::string inPath, outPath, truthPath;
   std::vector<std::string> loops;
   CLI::App* run = app.add_subcommand("run", "Run one block of a chart over an input CSV");
   run->add_option("--chart", options.chart, "Chart file number")->required();
   run->add_option("--in", inPath, "Input CSV (default: standard input)");
   run->add_option("--out", outPath, "Output CSV (default: standard output)");
+  run->add_option("--truth", truthPath,
+                  "Truth CSV (t and output columns): the final step's outputs are compared with "
+                  "its row at the same t");
   run->add_option("--loop", loops, "Feed output OUT of each step into input IN of the next")
       ->type_name("OUT=IN");
   run->add_option("--dt", options.dt, "Step time when the input has no t column")
@@ -60,11 +72,14 @@ int main(int argc, char** argv) {
     }
     const std::string problem = zqhost::check_options(options);
     if (!problem.empty()) throw CLI::ValidationError(problem);
+    if (same_file(outPath, inPath) || same_file(outPath, truthPath)) {
+      throw CLI::ValidationError("--out", "--out " + outPath + " is a file the run reads");
+    }
   } catch (const CLI::Error& error) {
     return usage_error(app, error);
   }
 
-  std::ifstream inFile;
+  std::ifstream inFile, truthFile;
   std::ofstream outFile;
   if (!inPath.empty()) {
     inFile.open(inPath);
@@ -72,6 +87,14 @@ int main(int argc, char** argv) {
       std::cerr << "zq-host: cannot read " << inPath << '\n';
       return zqhost::kExitRunError;
     }
+  }
+  if (!truthPath.empty()) {
+    truthFile.open(truthPath);
+    if (!truthFile) {
+      std::cerr << "zq-host: cannot read " << truthPath << '\n';
+      return zqhost::kExitRunError;
+    }
+    options.truth = &truthFile;
   }
   if (!outPath.empty()) {
     outFile.open(outPath);

@@ -60,12 +60,30 @@ void fit_rtw_answers(RtwInfoService& rtw, const ChartTraits& chart) {
   rtw.set_answer_row("reusable_outputs", std::vector<double>(chart.outputs.size(), 1.0));
 }
 
+// A table error as one line: a position gets the table's name before it
+// ("input line 3, column 2 ..."); a message about the whole table names it
+// itself ("the input has no header line").
+std::string table_error(const char* table, const InputError& error) {
+  const std::string what = error.what();
+  const bool located = what.rfind("line ", 0) == 0 || what.rfind("column ", 0) == 0;
+  return std::string("zq-host: ") + (located ? std::string(table) + " " : "") + what + "\n";
+}
+
+// A truth table and its row at the final step's time.
+struct TruthCheck {
+  TruthTable table;
+  const TruthRow* row = nullptr;
+};
+
 struct Runner {
   const RunOptions& options;
   const ChartTraits& chart;
   std::ostream& out;
   std::ostream& err;
   const RunHooks& hooks;
+  // The outputs of the latest step, and whether every row was stepped.
+  std::vector<std::vector<double>> outputs = std::vector<std::vector<double>>(chart.outputs.size());
+  bool allStepped = false;
 
   bool report(const MethodResult& result, const std::string& what) {
     if (result.ok()) return true;
@@ -73,10 +91,14 @@ struct Runner {
     return false;
   }
 
+  // Step k runs at the row's t, else at k*dt.
+  double step_time(const InputRow& row, size_t k) const {
+    return row.time ? *row.time : static_cast<double>(k) * options.dt;
+  }
+
   // Steps every row; false when a step failed.
   bool run_steps(HostBlock& block, const std::vector<InputRow>& rows) {
     std::vector<std::optional<std::vector<double>>> carried(chart.inputs.size());
-    std::vector<std::vector<double>> outputs(chart.outputs.size());
     for (size_t k = 0; k < rows.size(); ++k) {
       const InputRow& row = rows[k];
       for (size_t port = 0; port < chart.inputs.size(); ++port) {
@@ -85,7 +107,7 @@ struct Runner {
         std::copy(values.begin(), values.end(), buffer.begin());
       }
       if (hooks.beforeStep) hooks.beforeStep(block, k);
-      const double time = row.time ? *row.time : static_cast<double>(k) * options.dt;
+      const double time = step_time(row, k);
       const MethodResult result = step(block, time);
       if (!report(result, "step at line " + std::to_string(row.line) +
                               " (t = " + format_double(time) + ")")) {
@@ -102,7 +124,50 @@ struct Runner {
         carried[static_cast<size_t>(to)] = outputs[static_cast<size_t>(from)];
       }
     }
+    allStepped = true;
     return true;
+  }
+
+  // Reads the truth table and finds the row at the final step's time; false
+  // (with the message written) when it cannot serve.
+  bool prepare_truth(const std::vector<InputRow>& rows, TruthCheck& truth) {
+    try {
+      truth.table = read_truth_table(*options.truth, chart);
+      if (rows.empty()) {
+        err << "zq-host: truth: the input has no rows, so there is no final step to compare\n";
+        return false;
+      }
+      const double finalTime = step_time(rows.back(), rows.size() - 1);
+      truth.row =
+          &truth_row_at(truth.table, finalTime,
+                        "the final step (input line " + std::to_string(rows.back().line) + ")");
+    } catch (const InputError& error) {
+      err << table_error("truth", error);
+      return false;
+    }
+    return true;
+  }
+
+  // "NAME = value (truth T, error value-T)" for each compared output.
+  void compare_with_truth(const TruthCheck& truth) {
+    for (size_t i = 0; i < truth.table.columns.size(); ++i) {
+      const TruthColumn& column = truth.table.columns[i];
+      const double value =
+          outputs[static_cast<size_t>(column.output)][static_cast<size_t>(column.element)];
+      const double expected = truth.row->values[i];
+      err << column.name << " = " << format_double(value) << " (truth " << format_double(expected)
+          << ", error " << format_double(value - expected) << ")\n";
+    }
+  }
+
+  // Set-up, start, initialize and the steps; false when one of them failed.
+  bool drive(HostBlock& block, const std::vector<InputRow>& rows) {
+    write_output_header(out, chart);
+    bool ok = report(set_up(block), "set-up (method 111)");
+    if (ok) ok = report(start(block), "start (method 117)");
+    if (ok) ok = report(initialize(block), "initialize (method 102)");
+    if (ok) ok = run_steps(block, rows);
+    return ok;
   }
 
   int run(std::istream& in) {
@@ -110,9 +175,11 @@ struct Runner {
     try {
       rows = read_input_table(in, chart);
     } catch (const InputError& error) {
-      err << "zq-host: input " << error.what() << '\n';
+      err << table_error("input", error);
       return kExitRunError;
     }
+    TruthCheck truth;
+    if (options.truth != nullptr && !prepare_truth(rows, truth)) return kExitRunError;
 
     RunEnvironment environment(options.debug);
     MatlabSession& session = environment.session();
@@ -123,11 +190,15 @@ struct Runner {
     block->sfcn()->outputFlag = 1;
     if (hooks.prepared) hooks.prepared(session, *block);
 
-    write_output_header(out, chart);
-    bool ok = report(set_up(*block), "set-up (method 111)");
-    if (ok) ok = report(start(*block), "start (method 117)");
-    if (ok) ok = report(initialize(*block), "initialize (method 102)");
-    if (ok) ok = run_steps(*block, rows);
+    bool ok = false;
+    try {
+      ok = drive(*block, rows);
+    } catch (...) {
+      // Whatever cut the run short, the block is still terminated, so that the
+      // module's start count, debugger instance and lock do not outlive the run.
+      terminate(*block);
+      throw;
+    }
     // Terminate in every case: after a failed step or initialize it still frees
     // the chart instance, counts the stop and unlocks the module.
     ok = report(terminate(*block), "terminate (method 107)") && ok;
@@ -136,6 +207,7 @@ struct Runner {
     for (const std::string& name : session.variable_names("base")) {
       err << name << " = " << value_text(session.get_variable("base", name)) << '\n';
     }
+    if (truth.row != nullptr && allStepped) compare_with_truth(truth);
     if (options.debug) {
       err << zqdbg::last_summary();
       zqdbg::clear_last_summary();

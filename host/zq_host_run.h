@@ -1,7 +1,8 @@
 // The "run" command of zq-host: one block of one chart through the module's
 // mexFunction. Set-up (111), start (117), initialize (102), one output step
-// (104) per input row, terminate (107); then the base-workspace variables the
-// module left, and with debug the debugger's summary, on the error stream.
+// (104) per input row, terminate (107); then, on the error stream, the
+// base-workspace variables the module left, with a truth table the final step's
+// outputs beside their truth, and with debug the debugger's summary.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +26,15 @@ struct RunOptions {
   double dt = 0.01;             // step k runs at k*dt when the input has no "t" column
   std::string mode = "normal";  // "normal", "codegen" or "external"
   bool debug = false;
+  // --truth: a truth table (see csv_input.h) to compare the final step's outputs
+  // with; read before the run, so that a table that cannot serve stops it
+  // before the block is set up. Not owned.
+  std::istream* truth = nullptr;
 };
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRunError = 1;  // input table, block error, MATLAB error
+inline constexpr int kExitRunError = 1;  // input or truth table, block error, MATLAB error
 inline constexpr int kExitUsage = 2;     // a command line that cannot run
 
 // "OUT=IN" as a loop, or an error text.

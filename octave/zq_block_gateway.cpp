@@ -156,11 +156,18 @@ void need_args_between(int nrhs, int least, int most, const char* command) {
   }
 }
 
-GatewayBlock& block_arg(const mxArray* value) {
-  const double handle = scalar_arg(value, "a block handle");
+// The record of a handle, or nullptr. Handles are finite numbers: a NaN key
+// would compare equivalent to every key of the map and find some other block.
+GatewayBlock* find_block(double handle) {
+  if (!std::isfinite(handle)) return nullptr;
   auto found = g_blocks.find(handle);
-  if (found == g_blocks.end()) usage("no block has that handle.");
-  return *found->second;
+  return found != g_blocks.end() ? found->second.get() : nullptr;
+}
+
+GatewayBlock& block_arg(const mxArray* value) {
+  GatewayBlock* record = find_block(scalar_arg(value, "a block handle"));
+  if (record == nullptr) usage("no block has that handle.");
+  return *record;
 }
 
 // The host-request service: request 21 answers the block handle through the
@@ -313,11 +320,13 @@ void fill_port(std::vector<double>& buffer, const mxArray* values) {
 
 void cmd_create(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   need_args_between(nrhs, 4, 5, "create");
-  const double chart = scalar_arg(prhs[1], "the chart number");
+  // An integer, so that the default block name can spell it (set_identity
+  // takes any double later).
+  const int chart = integer_arg(prhs[1], "the chart number");
   const std::vector<int> inputWidths = widths_arg(prhs[2], "the input widths");
   std::vector<int> outputWidths = widths_arg(prhs[3], "the output widths");
   std::string name = nrhs == 5 ? text_arg(prhs[4], "the block name") : "";
-  if (name.empty()) name = "Chart" + std::to_string(static_cast<long long>(chart));
+  if (name.empty()) name = "Chart" + std::to_string(chart);
 
   auto record = std::make_unique<GatewayBlock>();
   record->handle = g_next_handle;
@@ -404,7 +413,7 @@ void cmd_has_block(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   bool known = false;
   if (value != nullptr && mxIsDouble(value) && !mxIsComplex(value) && !mxIsSparse(value) &&
       mxGetNumberOfElements(value) == 1) {
-    known = g_blocks.count(mxGetPr(value)[0]) != 0;
+    known = find_block(mxGetPr(value)[0]) != nullptr;
   }
   plhs[0] = mxCreateLogicalScalar(known);
 }

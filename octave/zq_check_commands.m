@@ -12,6 +12,7 @@ function cases = zq_check_commands()
   cases(end + 1) = struct('name', 'resolved_functions_conversion', 'run', @resolved_conversion);
   cases(end + 1) = struct('name', 'resolved_functions_attitude', 'run', @resolved_attitude);
   cases(end + 1) = struct('name', 'resolved_functions_empty_answers', 'run', @resolved_empty);
+  cases(end + 1) = struct('name', 'empty_chart_numbers', 'run', @empty_chart_numbers);
   cases(end + 1) = struct('name', 'mex_unlock', 'run', @mex_unlock);
   cases(end + 1) = struct('name', 'debug_api_without_subcommand', 'run', @debug_api);
 end
@@ -198,6 +199,24 @@ function resolved_empty()
   for chart = [30 15 0 33]
     zq_assert_same(call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', chart), ...
                    zeros(0, 0), sprintf('chart %d', chart));
+  end
+end
+
+function empty_chart_numbers()
+  % A chart number with no element names no chart in every query: the empty
+  % answer, not an error of the host's.
+  facts = zq_chart_facts(2);
+  numbers = {zeros(0, 0), zeros(1, 0, 'int8'), false(0, 1), sparse(0, 0)};
+  for i = 1:numel(numbers)
+    n = numbers{i};
+    what = sprintf('%s %s', class(n), mat2str(size(n)));
+    zq_assert_bits(call('sf_get_check_sum', 'chart', n), [0 0 0 0], what);
+    zq_assert_same(call('get_autoinheritance_info', 'Zorvek_Quelsim1', n, ...
+                        facts.autoinheritanceChecksum), zeros(0, 0), what);
+    zq_assert_same(call('get_third_party_uses_info', 'Zorvek_Quelsim1', n, ...
+                        facts.sfunChecksum), zeros(0, 0), what);
+    zq_assert_same(call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', n), ...
+                   zeros(0, 0), what);
   end
 end
 

@@ -11,6 +11,7 @@ function cases = zq_check_conversion()
   cases(end + 1) = struct('name', 'module_lock_follows_the_blocks', 'run', @module_lock);
   cases(end + 1) = struct('name', 'two_blocks_at_once', 'run', @two_blocks);
   cases(end + 1) = struct('name', 'chart_not_present', 'run', @chart_not_present);
+  cases(end + 1) = struct('name', 'chart_number_truncated', 'run', @chart_number_truncated);
   cases(end + 1) = struct('name', 'terminate_before_any_step', 'run', @terminate_early);
   cases(end + 1) = struct('name', 'steps_with_the_debugger_on', 'run', @debugger_on);
 end
@@ -148,8 +149,11 @@ function chart_not_present()
   message = @(name) zq_mex_message('zq_block_gateway', sprintf(['The chart name %s is not ' ...
       'present in the compiled state machine. Cannot continue simulation.'], name));
   % Set-up has no error guard: the routing failure is an Octave error.
+  % A chart number that is no number, infinite or beyond the int range names
+  % no chart either.
   for identity = {{'Zorvek_Quelsim1', 15}, {'Zorvek_Quelsim1', 0}, {'Zorvek_Quelsim1', 33}, ...
-                  {'zorvek_quelsim1', 2}, {'Zorvek_Quelsim1_x', 2}}
+                  {'zorvek_quelsim1', 2}, {'Zorvek_Quelsim1_x', 2}, {'Zorvek_Quelsim1', NaN}, ...
+                  {'Zorvek_Quelsim1', Inf}, {'Zorvek_Quelsim1', -Inf}, {'Zorvek_Quelsim1', 2^32 + 2}}
     h = zq_chart_block(2, 'Sub/Converter');
     cleanup = onCleanup(@() zq_block_gateway('destroy', h));
     zq_block_gateway('set_identity', h, identity{1}{1}, identity{1}{2});
@@ -168,6 +172,23 @@ function chart_not_present()
                                           'state machine. Cannot continue simulation.'], 'Chart2')), ...
                   'zq_block_gateway:blockError');
   zq_block_gateway('method', h, 107);
+end
+
+function chart_number_truncated()
+  % The chart number the block's identity answers is truncated toward zero.
+  for number = [2.9, 16.5]
+    h = zq_chart_block(floor(number));
+    cleanup = onCleanup(@() zq_block_gateway('destroy', h));
+    zq_block_gateway('set_identity', h, 'Zorvek_Quelsim1', number);
+    zq_start_block(h);
+    if number < 16
+      zq_assert_bits(step(h, 0, 1.0), hex2num('404CA5DC1A47A9E3'), 'chart 2.9 runs as chart 2');
+    else
+      zq_assert_bits(step(h, 0, 180.0), hex2num('400921FB53C8D4F0'), 'chart 16.5 runs as chart 16');
+    end
+    zq_block_gateway('method', h, 107);
+    clear cleanup;
+  end
 end
 
 function terminate_early()

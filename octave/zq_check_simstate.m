@@ -12,6 +12,8 @@ function cases = zq_check_simstate()
   cases(end + 1) = struct('name', 'attitude_state_form', 'run', @attitude_state_form);
   cases(end + 1) = struct('name', 'attitude_round_trip', 'run', @attitude_round_trip);
   cases(end + 1) = struct('name', 'attitude_partial_restore', 'run', @attitude_partial_restore);
+  cases(end + 1) = struct('name', 'raw_form_not_a_cell_of_the_entries', 'run', @malformed_raw_forms);
+  cases(end + 1) = struct('name', 'failed_raw2high', 'run', @failed_raw2high);
 end
 
 function [h, cleanup] = started_block(chart)
@@ -227,5 +229,105 @@ function attitude_partial_restore()
   end
   zq_assert_same(zq_block_gateway('method', h, 144).values.is_active_c1_Zorvek_Quelsim1, ...
                  uint8(0), 'flag');
+  zq_block_gateway('method', h, 107);
+end
+
+% Runs fn() with a stand-in "sfprivate" ahead of sfprivate.m on the path: its
+% "chart_simctx_high2raw" answers the state it is handed, so a value given to
+% method 145 reaches the module as the raw form; its "chart_simctx_raw2high"
+% fails. The stand-in is gone again on every way out.
+function with_stand_in_sfprivate(fn)
+  folder = tempname();
+  zq_assert(mkdir(folder), 'cannot make %s', folder);
+  file = fullfile(folder, 'sfprivate.m');
+  fid = fopen(file, 'w');
+  zq_assert(fid >= 0, 'cannot write %s', file);
+  fprintf(fid, '%s\n', 'function varargout = sfprivate(command, handle, value, info)', ...
+          '  if strcmp(command, ''chart_simctx_high2raw'')', '    varargout{1} = value;', ...
+          '  else', '    error(''zq:standIn'', ''the stand-in does not answer %s'', command);', ...
+          '  end', 'end');
+  fclose(fid);
+  addpath(folder);
+  cleanup = onCleanup(@() remove_stand_in(folder, file));
+  fn();
+end
+
+function remove_stand_in(folder, file)
+  rmpath(folder);
+  delete(file);
+  rmdir(folder);
+end
+
+function message = raw_form_error(chart, entries)
+  message = import_error(sprintf(['Stateflow Internal Error: \nThe simulation state given to ' ...
+                                  'chart c%d_Zorvek_Quelsim1 is not a cell of %d entries.\n'], ...
+                                 chart, entries));
+end
+
+function assert_outputs(h, ports, what)
+  for p = 1:numel(ports)
+    zq_assert_bits(zq_block_gateway('output', h, p), ports{p}, sprintf('%s, output port %d', what, p));
+  end
+  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, [what ', output port 0']);
+end
+
+function refuse_forms(h, chart, entries, forms, ports)
+  for i = 1:numel(forms)
+    zq_assert_error(@() zq_block_gateway('method', h, 145, forms{i}), raw_form_error(chart, entries));
+    assert_outputs(h, ports, sprintf('chart %d after form %d', chart, i));
+  end
+end
+
+function malformed_raw_forms()
+  cleanupExports = onCleanup(@clear_exports);
+  % Forms that are not a cell of the chart's entry count (2 for a conversion
+  % chart, 8 for an attitude chart), and the count of the other family.
+  common = {2.5, 'ab', cell(0, 0), struct('Deg', 1), uint8([1; 1])};
+  conversion = [common, {{22}, {22; uint8(1); uint8(1)}, cell(8, 1)}];
+  attitude = [common, {{22; uint8(1)}, cell(7, 1), cell(9, 1), cell(1, 9)}];
+  for chart = [2 16 1 11]
+    [h, cleanup] = started_block(chart);
+    if strcmp(zq_chart_facts(chart).family, 'attitude')
+      entries = 8;
+      forms = attitude;
+      ports = fill_attitude_outputs(h, chart);
+      zq_block_gateway('method', h, 145, attitude_state(chart, ports, 1));
+      restored = cellfun(@(v) -v, ports, 'UniformOutput', false);
+      valid = {restored{1}; restored{2}; restored{5}; reshape(restored{3}, 2, 2); restored{7}; ...
+               restored{4}; restored{6}; uint8(0)}';
+    else
+      entries = 2;
+      forms = conversion;
+      ports = {11};
+      zq_block_gateway('method', h, 145, conversion_state(chart, 11, 1));
+      restored = {33};
+      valid = {33, uint8(0)};
+    end
+    with_stand_in_sfprivate(@() refuse_forms(h, chart, entries, forms, ports));
+    % Neither the ports nor the flag changed.
+    state = zq_block_gateway('method', h, 144);
+    zq_assert_same(state.values.(sprintf('is_active_c%d_Zorvek_Quelsim1', chart)), uint8(1), ...
+                   sprintf('chart %d: flag after the refused forms', chart));
+    % A cell of the right count (here a row) is restored through the same road.
+    with_stand_in_sfprivate(@() zq_block_gateway('method', h, 145, valid));
+    assert_outputs(h, restored, sprintf('chart %d restored', chart));
+    state = zq_block_gateway('method', h, 144);
+    zq_assert_same(state.values.(sprintf('is_active_c%d_Zorvek_Quelsim1', chart)), uint8(0), ...
+                   sprintf('chart %d: flag restored', chart));
+    zq_block_gateway('method', h, 107);
+    clear cleanup;
+  end
+end
+
+function failed_raw2high()
+  % The get raises the module's message and answers nothing; the chart is
+  % unchanged.
+  [h, cleanup] = started_block(2);
+  degrees = step(h, 0.5);
+  state = zq_block_gateway('method', h, 144);
+  message = import_error(sprintf('Stateflow Internal Error: \nError calling ''chart_simctx_raw2high''.\n'));
+  with_stand_in_sfprivate(@() zq_assert_error(@() zq_block_gateway('method', h, 144), message));
+  zq_assert_bits(zq_block_gateway('output', h, 1), degrees, 'Deg after the failed get');
+  zq_assert_same(zq_block_gateway('method', h, 144), state, 'the state after the failed get');
   zq_block_gateway('method', h, 107);
 end

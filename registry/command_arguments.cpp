@@ -12,7 +12,10 @@ bool is_text(const mxArray* argument) {
 
 int chart_number_argument(const mxArray* argument) {
   if (argument == nullptr || !(mxIsNumeric(argument) || mxIsLogical(argument))) return 0;
-  // An empty array reads as 0 and so names no chart.
+  // An empty array has no first element and names no chart. It is not read:
+  // a host may refuse to read an empty array as a scalar and raise an error of
+  // its own, where a chart number that names no chart must give the empty answer.
+  if (mxIsEmpty(argument)) return 0;
   const double value = mxGetScalar(argument);
   if (!std::isfinite(value)) return 0;
   const double whole = std::trunc(value);

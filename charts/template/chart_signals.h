@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "chart_instance.h"
 #include "chart_layout.h"
@@ -23,42 +24,62 @@ struct ChartSignals {
   using Layout = ChartLayout<N>;
   using Traits = ChartTraits<N>;
 
-  // Indexed by data number. Input signals are read-only: the chart never
-  // writes through them (the pointer type is shared with the outputs only so
-  // the debugger can be given every datum's address alike).
-  std::array<double*, Layout::kDataCount> address{};
+  // Indexed by data number; set by take(), which leaves the data it was not
+  // asked for, and every datum after a refused input, null. Input signals are
+  // read-only: the chart never writes through them (the pointer type is shared
+  // with the outputs only so the debugger can be given every datum's address
+  // alike). Not cleared on construction: take() writes every entry.
+  std::array<double*, Layout::kDataCount> address;
 
   // Takes the addresses of the data whose numbers `wanted` selects, in
   // descending data number. Returns false when the accessor yielded no signal
   // for an input: it has then reported the error itself, and the caller must
-  // stop without reading or writing any port.
+  // stop without reading or writing any port. The data are walked at compile
+  // time: each datum's port, scope and size are constants of its own check.
   template <typename Wanted>
   bool take(SFcnBlock* block, Wanted wanted) {
-    for (int d = Layout::kDataCount - 1; d >= 0; --d) {
-      if (!wanted(d)) continue;
-      const DataItem& item = Traits::kData[d];
-      const int port = Layout::kPorts[d];
-      if (item.scope == Scope::Input) {
-        const double* signal = ssCheckedInputPortSignal(block, port);
-        if (signal == nullptr) return false;
-        if (block->inputPorts[port].width < item.shape.elements()) {
-          sf_raise_error(kPortSignalErrorFormat, "input", port, item.name);
-        }
-        address[d] = const_cast<double*>(signal);
-      } else {
-        if (port >= block->numOutputPorts || block->outputPorts == nullptr ||
-            block->outputPorts[port].signal == nullptr ||
-            block->outputPorts[port].width < item.shape.elements()) {
-          sf_raise_error(kPortSignalErrorFormat, "output", port, item.name);
-        }
-        address[d] = block->outputPorts[port].signal;
-      }
+    if (take_descending(block, wanted, std::make_integer_sequence<int, Layout::kDataCount>{})) {
+      return true;
     }
-    return true;
+    address.fill(nullptr);
+    return false;
   }
 
   bool take_all(SFcnBlock* block) {
     return take(block, [](int) { return true; });
+  }
+
+ private:
+  template <typename Wanted, int... K>
+  bool take_descending(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
+    // The fold runs left to right and stops at the first missing input.
+    return (take_one<Layout::kDataCount - 1 - K>(block, wanted) && ...);
+  }
+
+  template <int D, typename Wanted>
+  bool take_one(SFcnBlock* block, Wanted wanted) {
+    if (!wanted(D)) {
+      address[D] = nullptr;
+      return true;
+    }
+    constexpr DataItem item = Traits::kData[D];
+    constexpr int port = Layout::kPorts[D];
+    constexpr int elements = item.shape.elements();
+    if constexpr (item.scope == Scope::Input) {
+      const double* signal = ssCheckedInputPortSignal(block, port);
+      if (signal == nullptr) return false;
+      if (block->inputPorts[port].width < elements) {
+        sf_raise_error(kPortSignalErrorFormat, "input", port, item.name);
+      }
+      address[D] = const_cast<double*>(signal);
+    } else {
+      if (port >= block->numOutputPorts || block->outputPorts == nullptr ||
+          block->outputPorts[port].signal == nullptr || block->outputPorts[port].width < elements) {
+        sf_raise_error(kPortSignalErrorFormat, "output", port, item.name);
+      }
+      address[D] = block->outputPorts[port].signal;
+    }
+    return true;
   }
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "chart_instance.h"
 #include "chart_layout.h"
@@ -82,20 +83,47 @@ struct ChartStep {
                                      Traits::kSymbols[symbol].offset);
   }
 
+  // The per-datum and per-symbol work below is expanded at compile time: each
+  // call has its data number, port, element count, symbol index, storage offset
+  // and value callbacks as constants.
+  using DataSequence = std::make_integer_sequence<int, Layout::kDataCount>;
+  using SymbolSequence = std::make_integer_sequence<int, Layout::kSymbolCount>;
+
   static int event(const ChartInstance* inst, int tag) {
     return sf_debug_event(machine_debug_instance, machine_debug_number, inst->chartNumber,
                           inst->instanceNumber, 1, 1, tag, Traits::kChartObjectNumber,
                           inst->currentEvent, 0, nullptr, machine_time, 1);
   }
 
-  static void set_argument_counts(Vars& vars) {
-    for (int i = 0; i < Layout::kSymbolCount; ++i) {
-      if (Traits::kSymbols[i].kind == SymbolKind::Nargin) {
-        *symbol_storage(vars, i) = static_cast<double>(Layout::kInputCount);
-      } else if (Traits::kSymbols[i].kind == SymbolKind::Nargout) {
-        *symbol_storage(vars, i) = static_cast<double>(Layout::kOutputCount);
-      }
+  template <int I>
+  static void set_argument_count(Vars& vars) {
+    constexpr SymbolKind kind = Traits::kSymbols[I].kind;
+    if constexpr (kind == SymbolKind::Nargin) {
+      *symbol_storage(vars, I) = static_cast<double>(Layout::kInputCount);
+    } else if constexpr (kind == SymbolKind::Nargout) {
+      *symbol_storage(vars, I) = static_cast<double>(Layout::kOutputCount);
     }
+  }
+  template <int... I>
+  static void set_argument_counts(Vars& vars, std::integer_sequence<int, I...>) {
+    (set_argument_count<I>(vars), ...);
+  }
+  static void set_argument_counts(Vars& vars) { set_argument_counts(vars, SymbolSequence{}); }
+
+  // One record per element of datum D, in storage order.
+  template <int D, int... E>
+  static void record_range(const ChartInstance* inst, const ChartSignals<N>& signals,
+                           std::integer_sequence<int, E...>) {
+    (sf_cov_record_data_range(machine_debug_instance, machine_debug_number, inst->chartNumber,
+                              inst->instanceNumber, D, signals.address[D][E]),
+     ...);
+  }
+  template <int... D>
+  static void record_ranges(const ChartInstance* inst, const ChartSignals<N>& signals,
+                            std::integer_sequence<int, D...>) {
+    (record_range<D>(inst, signals,
+                     std::make_integer_sequence<int, Traits::kData[D].shape.elements()>{}),
+     ...);
   }
 
   // Time, step-entry notice, data-range coverage of every datum as its port
@@ -103,14 +131,54 @@ struct ChartStep {
   static void enter_step(ChartInstance* inst, const ChartSignals<N>& signals) {
     machine_time = inst->simStruct->time;
     event(inst, stepEntryTag);
-    for (int d = 0; d < Layout::kDataCount; ++d) {
-      const int count = Traits::kData[d].shape.elements();
-      for (int e = 0; e < count; ++e) {
-        sf_cov_record_data_range(machine_debug_instance, machine_debug_number, inst->chartNumber,
-                                 inst->instanceNumber, d, signals.address[d][e]);
-      }
-    }
+    record_ranges(inst, signals, DataSequence{});
     inst->currentEvent = -1;
+  }
+
+  // Input D into its symbol's storage, output D from it to its port; other
+  // data are left alone.
+  template <int D>
+  static void copy_input(const ChartSignals<N>& signals, Vars& vars) {
+    if constexpr (Traits::kData[D].scope == Scope::Input) {
+      constexpr int count = Traits::kData[D].shape.elements();
+      double* storage = symbol_storage(vars, kSymbolOfData[D]);
+      for (int e = 0; e < count; ++e) storage[e] = signals.address[D][e];
+    }
+  }
+  template <int D>
+  static void copy_output(const ChartSignals<N>& signals, const Vars& vars) {
+    if constexpr (Traits::kData[D].scope == Scope::Output) {
+      constexpr int count = Traits::kData[D].shape.elements();
+      const double* storage = symbol_storage(const_cast<Vars&>(vars), kSymbolOfData[D]);
+      for (int e = 0; e < count; ++e) signals.address[D][e] = storage[e];
+    }
+  }
+  template <int... D>
+  static void copy_inputs(const ChartSignals<N>& signals, Vars& vars,
+                          std::integer_sequence<int, D...>) {
+    (copy_input<D>(signals, vars), ...);
+  }
+  template <int... D>
+  static void copy_outputs(const ChartSignals<N>& signals, const Vars& vars,
+                           std::integer_sequence<int, D...>) {
+    (copy_output<D>(signals, vars), ...);
+  }
+
+  // Symbol I into the open scope: inputs read-only with the getter of their
+  // shape, every other symbol writable with its getter and setter.
+  template <int I>
+  static void add_symbol(DebugInstance* debug, Vars& vars) {
+    constexpr Symbol symbol = Traits::kSymbols[I];
+    constexpr ValueCallbacks callbacks = Names::callbacks(symbol.shape);
+    if constexpr (symbol.kind == SymbolKind::Input) {
+      sf_debug_scope_add_readonly_var(debug, symbol_storage(vars, I), I, callbacks.getter);
+    } else {
+      sf_debug_scope_add_var(debug, symbol_storage(vars, I), I, callbacks.getter, callbacks.setter);
+    }
+  }
+  template <int... I>
+  static void add_symbols(DebugInstance* debug, Vars& vars, std::integer_sequence<int, I...>) {
+    (add_symbol<I>(debug, vars), ...);
   }
 
   // Closes the symbol scope when an error unwinds the function inside it, so
@@ -133,37 +201,22 @@ struct ChartStep {
 
   static void run_function(ChartInstance* inst, const ChartSignals<N>& signals, Vars& vars) {
     event(inst, functionEntryTag);
-    for (int d : Layout::kInputData) {
-      double* storage = symbol_storage(vars, kSymbolOfData[d]);
-      const int count = Traits::kData[d].shape.elements();
-      for (int e = 0; e < count; ++e) storage[e] = signals.address[d][e];
-    }
+    copy_inputs(signals, vars, DataSequence{});
     DebugInstance* debug = machine_debug_instance;
-    int32_t scratch[Layout::kSymbolCount] = {};
+    // An enabled debugger fills the scratch array when it opens the scope; a
+    // disabled one never touches it, so it is not cleared here.
+    int32_t scratch[Layout::kSymbolCount];
     sf_debug_enter_scope(debug, 0, Layout::kSymbolCount, Layout::kSymbolCount,
                          Layout::kSymbolNames.data(), scratch);
     ScopeExit scope(debug);
-    for (int i = 0; i < Layout::kSymbolCount; ++i) {
-      const Symbol& symbol = Traits::kSymbols[i];
-      const ValueCallbacks callbacks = Names::callbacks(symbol.shape);
-      if (symbol.kind == SymbolKind::Input) {
-        sf_debug_scope_add_readonly_var(debug, symbol_storage(vars, i), i, callbacks.getter);
-      } else {
-        sf_debug_scope_add_var(debug, symbol_storage(vars, i), i, callbacks.getter,
-                               callbacks.setter);
-      }
-    }
+    add_symbols(debug, vars, SymbolSequence{});
     sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber, 0, 0,
                        1, 0, 0);
     const LineReport line(inst);
     Traits::kernel(vars, line);
     line(-Traits::kLastLine);
     scope.leave();
-    for (int d : Layout::kOutputData) {
-      const double* storage = symbol_storage(vars, kSymbolOfData[d]);
-      const int count = Traits::kData[d].shape.elements();
-      for (int e = 0; e < count; ++e) signals.address[d][e] = storage[e];
-    }
+    copy_outputs(signals, vars, DataSequence{});
     event(inst, stepExitTag);
   }
 };

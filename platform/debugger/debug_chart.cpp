@@ -5,14 +5,16 @@
 using zqdbg::detail::chart_or_unmatched;
 using zqdbg::detail::copy_text;
 using zqdbg::detail::instance_or_unmatched;
+using zqdbg::detail::InstanceState;
 using zqdbg::detail::is_active;
 using zqdbg::detail::note_call;
 using zqdbg::detail::Op;
+using zqdbg::detail::state_of;
 
 namespace {
 
 // A state number the chart declared at registration; otherwise the call is unmatched.
-bool state_in_range(DebugInstance* instance, const zqdbg::ChartRecord& chart, int state) {
+bool state_in_range(InstanceState* instance, const zqdbg::ChartRecord& chart, int state) {
   if (state >= 0 && state < chart.stateCount) return true;
   ++instance->counts.unmatched;
   return false;
@@ -20,11 +22,12 @@ bool state_in_range(DebugInstance* instance, const zqdbg::ChartRecord& chart, in
 
 }  // namespace
 
-int sf_debug_register_chart_instance(DebugInstance* instance, int machineNumber,
+int sf_debug_register_chart_instance(DebugInstance* debugger, int machineNumber,
                                      int chartFileNumber, int stateCount, int transitionCount,
                                      int dataCount, int eventCount, int count5, int count6,
                                      int count7, int count8, uint32_t* chartNumber,
                                      uint32_t* instanceNumber, const char* path, SFcnBlock* block) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return 0;
   note_call(instance, Op::registerChartInstance, machineNumber, chartFileNumber, stateCount,
             transitionCount, dataCount, eventCount, count5, count6, count7, count8, chartNumber,
@@ -64,8 +67,9 @@ int sf_debug_register_chart_instance(DebugInstance* instance, int machineNumber,
   return described;
 }
 
-void sf_debug_reset_instance(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_debug_reset_instance(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                              uint32_t instanceNumber) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::resetInstance, machineNumber, chartNumber, instanceNumber);
   ++instance->counts.resets;
@@ -77,8 +81,9 @@ void sf_debug_reset_instance(DebugInstance* instance, int machineNumber, uint32_
   record->lastLine = 0;
 }
 
-void sf_debug_store_chart_flag(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_debug_store_chart_flag(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                                int flag) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::storeChartFlag, machineNumber, chartNumber, flag);
   zqdbg::ChartRecord* chart = chart_or_unmatched(instance, chartNumber);
@@ -87,8 +92,9 @@ void sf_debug_store_chart_flag(DebugInstance* instance, int machineNumber, uint3
   chart->flag = flag;
 }
 
-void sf_debug_store_chart_event_limits(DebugInstance* instance, int machineNumber,
+void sf_debug_store_chart_event_limits(DebugInstance* debugger, int machineNumber,
                                        uint32_t chartNumber, int a, int b, int c) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::storeChartEventLimits, machineNumber, chartNumber, a, b, c);
   zqdbg::ChartRecord* chart = chart_or_unmatched(instance, chartNumber);
@@ -97,9 +103,10 @@ void sf_debug_store_chart_event_limits(DebugInstance* instance, int machineNumbe
   chart->eventLimits = {a, b, c};
 }
 
-void sf_debug_describe_chart_data(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_debug_describe_chart_data(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                                   int dataNumber, int scope, int inputFlag, int outputFlag,
                                   const char* name) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::describeChartData, machineNumber, chartNumber, dataNumber, scope,
             inputFlag, outputFlag, name);
@@ -117,8 +124,9 @@ void sf_debug_describe_chart_data(DebugInstance* instance, int machineNumber, ui
   datum.nameIsNull = (name == nullptr);
 }
 
-void sf_debug_describe_state(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_debug_describe_state(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                              int state, int a, int b) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::describeState, machineNumber, chartNumber, state, a, b);
   zqdbg::ChartRecord* chart = chart_or_unmatched(instance, chartNumber);
@@ -126,8 +134,9 @@ void sf_debug_describe_state(DebugInstance* instance, int machineNumber, uint32_
   chart->states[state] = zqdbg::StateRecord{a, b};
 }
 
-void sf_debug_alloc_chart_substates(DebugInstance* instance, int machineNumber,
+void sf_debug_alloc_chart_substates(DebugInstance* debugger, int machineNumber,
                                     uint32_t chartNumber, int count) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::allocChartSubstates, machineNumber, chartNumber, count);
   zqdbg::ChartRecord* chart = chart_or_unmatched(instance, chartNumber);
@@ -136,8 +145,9 @@ void sf_debug_alloc_chart_substates(DebugInstance* instance, int machineNumber,
   chart->substateCount = count;
 }
 
-void sf_debug_store_chart_decomposition(DebugInstance* instance, int machineNumber,
+void sf_debug_store_chart_decomposition(DebugInstance* debugger, int machineNumber,
                                         uint32_t chartNumber, int decomposition) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::storeChartDecomposition, machineNumber, chartNumber, decomposition);
   zqdbg::ChartRecord* chart = chart_or_unmatched(instance, chartNumber);
@@ -146,12 +156,13 @@ void sf_debug_store_chart_decomposition(DebugInstance* instance, int machineNumb
   chart->decomposition = decomposition;
 }
 
-void sf_debug_store_state_action_spans(DebugInstance* instance, int machineNumber,
+void sf_debug_store_state_action_spans(DebugInstance* debugger, int machineNumber,
                                        uint32_t chartNumber, int state, int count1,
                                        const unsigned* starts1, const unsigned* ends1, int count2,
                                        const unsigned* starts2, const unsigned* ends2, int count3,
                                        const unsigned* starts3, const unsigned* ends3, int count4,
                                        const unsigned* starts4, const unsigned* ends4) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::storeStateActionSpans, machineNumber, chartNumber, state, count1, starts1,
             ends1, count2, starts2, ends2, count3, starts3, ends3, count4, starts4, ends4);

@@ -6,12 +6,15 @@
 
 using zqdbg::detail::datum_or_unmatched;
 using zqdbg::detail::instance_or_unmatched;
+using zqdbg::detail::InstanceState;
 using zqdbg::detail::is_active;
 using zqdbg::detail::note_call;
 using zqdbg::detail::Op;
+using zqdbg::detail::state_of;
 
-void sf_cov_setup_chart(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_cov_setup_chart(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                         uint32_t instanceNumber, int a, int b, int c, int d) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::covSetupChart, machineNumber, chartNumber, instanceNumber, a, b, c, d);
   zqdbg::InstanceRecord* record = instance_or_unmatched(instance, chartNumber, instanceNumber);
@@ -20,9 +23,10 @@ void sf_cov_setup_chart(DebugInstance* instance, int machineNumber, uint32_t cha
   record->coverageChart.values = {a, b, c, d};
 }
 
-void sf_cov_setup_state(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_cov_setup_state(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                         uint32_t instanceNumber, int state, int a, int b, int c, int d, int e,
                         const unsigned* p1, const unsigned* p2) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::covSetupState, machineNumber, chartNumber, instanceNumber, state, a, b, c,
             d, e, p1, p2);
@@ -35,9 +39,10 @@ void sf_cov_setup_state(DebugInstance* instance, int machineNumber, uint32_t cha
   record->coverageStates[state] = zqdbg::CoverageStateSetup{{a, b, c, d, e}, p1, p2};
 }
 
-void sf_cov_setup_transition(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_cov_setup_transition(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                              uint32_t instanceNumber, int transition, int a, const unsigned* p1,
                              const unsigned* p2, int b, const unsigned* p3) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::covSetupTransition, machineNumber, chartNumber, instanceNumber,
             transition, a, p1, p2, b, p3);
@@ -51,9 +56,10 @@ void sf_cov_setup_transition(DebugInstance* instance, int machineNumber, uint32_
   record->coverageTransitions[transition] = zqdbg::CoverageTransitionSetup{a, p1, p2, b, p3};
 }
 
-void sf_cov_setup_script(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_cov_setup_script(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                          uint32_t instanceNumber, int objectNumber, int isState, int functionCount,
                          int ifCount, int c2, int c3, int c4, int c5, int c6, int c7, int c8) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::covSetupScript, machineNumber, chartNumber, instanceNumber, objectNumber,
             isState, functionCount, ifCount, c2, c3, c4, c5, c6, c7, c8);
@@ -69,9 +75,10 @@ void sf_cov_setup_script(DebugInstance* instance, int machineNumber, uint32_t ch
       zqdbg::CoverageScriptSetup{isState, functionCount, {ifCount, c2, c3, c4, c5, c6, c7, c8}};
 }
 
-void sf_cov_setup_script_function(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_cov_setup_script_function(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                                   uint32_t instanceNumber, int state, int functionIndex,
                                   const char* functionName, int startOffset, int a, int endOffset) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::covSetupScriptFunction, machineNumber, chartNumber, instanceNumber, state,
             functionIndex, functionName, startOffset, a, endOffset);
@@ -88,9 +95,10 @@ void sf_cov_setup_script_function(DebugInstance* instance, int machineNumber, ui
       zqdbg::detail::copy_text(functionName), startOffset, a, endOffset};
 }
 
-void sf_debug_alloc_state_marks(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_debug_alloc_state_marks(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                                 uint32_t instanceNumber, int state, int len1, int len2, int len3,
                                 int len4) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::allocStateMarks, machineNumber, chartNumber, instanceNumber, state, len1,
             len2, len3, len4);
@@ -103,8 +111,10 @@ void sf_debug_alloc_state_marks(DebugInstance* instance, int machineNumber, uint
   record->stateMarks[state] = {len1, len2, len3, len4};
 }
 
-double sf_cov_record_data_range(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                                uint32_t instanceNumber, int dataNumber, double value) {
+double sf_cov_record_data_range_recorded(DebugInstance* debugger, int machineNumber,
+                                         uint32_t chartNumber, uint32_t instanceNumber,
+                                         int dataNumber, double value) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return value;
   note_call(instance, Op::covRecordDataRange, machineNumber, chartNumber, instanceNumber,
             dataNumber, value);
@@ -125,9 +135,10 @@ double sf_cov_record_data_range(DebugInstance* instance, int machineNumber, uint
   return value;
 }
 
-int sf_cov_record_eval(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                       uint32_t instanceNumber, int a, int objectNumber, int isState, int b,
-                       int result) {
+int sf_cov_record_eval_recorded(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
+                                uint32_t instanceNumber, int a, int objectNumber, int isState,
+                                int b, int result) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return result;
   note_call(instance, Op::covRecordEval, machineNumber, chartNumber, instanceNumber, a,
             objectNumber, isState, b, result);

@@ -3,6 +3,9 @@
 
 #include "debug_state.h"
 
+using zqdbg::detail::InstanceState;
+using zqdbg::detail::state_of;
+
 namespace {
 
 // What a new instance starts with.
@@ -23,7 +26,7 @@ const std::vector<std::string>& empty_log() {
 }  // namespace
 
 DebugInstance* sf_debug_create_instance(void) {
-  DebugInstance* instance = new DebugInstance();
+  InstanceState* instance = new InstanceState();
   instance->enabled = g_defaultEnabled;
   instance->logging = g_defaultLogging;
   return instance;
@@ -32,7 +35,7 @@ DebugInstance* sf_debug_create_instance(void) {
 void sf_debug_destroy_instance(DebugInstance* instance) {
   if (instance == nullptr) return;
   if (instance->enabled) last_summary_text() = zqdbg::summary(instance);
-  delete instance;
+  delete state_of(instance);
 }
 
 namespace zqdbg {
@@ -64,31 +67,38 @@ bool default_logging() {
   return g_defaultLogging;
 }
 
-void set_enabled(DebugInstance* instance, bool enabled) {
+void set_enabled(DebugInstance* debugger, bool enabled) {
+  InstanceState* instance = state_of(debugger);
   if (instance) instance->enabled = enabled;
 }
-bool is_enabled(const DebugInstance* instance) {
+bool is_enabled(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance && instance->enabled;
 }
 
-void set_logging(DebugInstance* instance, bool logging) {
+void set_logging(DebugInstance* debugger, bool logging) {
+  InstanceState* instance = state_of(debugger);
   if (instance) instance->logging = logging;
 }
-bool is_logging(const DebugInstance* instance) {
+bool is_logging(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance && instance->logging;
 }
 
-const std::vector<std::string>& log(const DebugInstance* instance) {
+const std::vector<std::string>& log(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->log : empty_log();
 }
 
-void clear_log(DebugInstance* instance) {
+void clear_log(DebugInstance* debugger) {
+  InstanceState* instance = state_of(debugger);
   if (instance == nullptr) return;
   instance->log.clear();
   instance->droppedLogRecords = 0;
 }
 
-uint64_t dropped_log_records(const DebugInstance* instance) {
+uint64_t dropped_log_records(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->droppedLogRecords : 0;
 }
 

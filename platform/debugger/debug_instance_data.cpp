@@ -5,16 +5,19 @@
 
 using zqdbg::detail::datum_or_unmatched;
 using zqdbg::detail::DimsArg;
+using zqdbg::detail::InstanceState;
 using zqdbg::detail::is_active;
 using zqdbg::detail::note_call;
 using zqdbg::detail::Op;
+using zqdbg::detail::state_of;
 
-void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
+void sf_debug_describe_instance_data(DebugInstance* debugger, int machineNumber,
                                      uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
                                      int typeCode, int ndims, const unsigned* dims,
                                      int isFixedPoint, int fxA, int fxB, double fxSlope,
                                      double fxBias, int fxC, int complexity, DataValueGetter getter,
                                      DataValueSetter setter) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::describeInstanceData, machineNumber, chartNumber, instanceNumber,
             dataNumber, typeCode, ndims, DimsArg{dims, ndims}, isFixedPoint, fxA, fxB, fxSlope,
@@ -42,8 +45,9 @@ void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
   datum->setter = setter;
 }
 
-void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+void sf_debug_push_data_ptr(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
                             uint32_t instanceNumber, int dataNumber, void* address, void* extra) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::pushDataPtr, machineNumber, chartNumber, instanceNumber, dataNumber,
             address, extra);

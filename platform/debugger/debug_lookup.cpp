@@ -5,23 +5,26 @@
 #include "chart_methods.h"
 #include "debug_state.h"
 
+using zqdbg::detail::InstanceState;
+using zqdbg::detail::state_of;
+
 namespace zqdbg {
 
 namespace detail {
 
-const ChartRecord* chart_record(const DebugInstance* instance, uint32_t chartNumber) {
+const ChartRecord* chart_record(const InstanceState* instance, uint32_t chartNumber) {
   if (instance == nullptr || chartNumber == 0 || chartNumber > instance->charts.size()) {
     return nullptr;
   }
   return instance->charts[chartNumber - 1].get();
 }
 
-ChartRecord* chart_record(DebugInstance* instance, uint32_t chartNumber) {
+ChartRecord* chart_record(InstanceState* instance, uint32_t chartNumber) {
   return const_cast<ChartRecord*>(
-      chart_record(static_cast<const DebugInstance*>(instance), chartNumber));
+      chart_record(static_cast<const InstanceState*>(instance), chartNumber));
 }
 
-const InstanceRecord* instance_record(const DebugInstance* instance, uint32_t chartNumber,
+const InstanceRecord* instance_record(const InstanceState* instance, uint32_t chartNumber,
                                       uint32_t instanceNumber) {
   const ChartRecord* chart = chart_record(instance, chartNumber);
   if (chart == nullptr || instanceNumber == 0 || instanceNumber > chart->instances.size()) {
@@ -30,26 +33,26 @@ const InstanceRecord* instance_record(const DebugInstance* instance, uint32_t ch
   return chart->instances[instanceNumber - 1].get();
 }
 
-InstanceRecord* instance_record(DebugInstance* instance, uint32_t chartNumber,
+InstanceRecord* instance_record(InstanceState* instance, uint32_t chartNumber,
                                 uint32_t instanceNumber) {
   return const_cast<InstanceRecord*>(
-      instance_record(static_cast<const DebugInstance*>(instance), chartNumber, instanceNumber));
+      instance_record(static_cast<const InstanceState*>(instance), chartNumber, instanceNumber));
 }
 
-ChartRecord* chart_or_unmatched(DebugInstance* instance, uint32_t chartNumber) {
+ChartRecord* chart_or_unmatched(InstanceState* instance, uint32_t chartNumber) {
   ChartRecord* chart = chart_record(instance, chartNumber);
   if (chart == nullptr) ++instance->counts.unmatched;
   return chart;
 }
 
-InstanceRecord* instance_or_unmatched(DebugInstance* instance, uint32_t chartNumber,
+InstanceRecord* instance_or_unmatched(InstanceState* instance, uint32_t chartNumber,
                                       uint32_t instanceNumber) {
   InstanceRecord* record = instance_record(instance, chartNumber, instanceNumber);
   if (record == nullptr) ++instance->counts.unmatched;
   return record;
 }
 
-InstanceDataRecord* datum_or_unmatched(DebugInstance* instance, uint32_t chartNumber,
+InstanceDataRecord* datum_or_unmatched(InstanceState* instance, uint32_t chartNumber,
                                        uint32_t instanceNumber, int dataNumber) {
   InstanceRecord* record = instance_or_unmatched(instance, chartNumber, instanceNumber);
   if (record == nullptr) return nullptr;
@@ -63,7 +66,8 @@ InstanceDataRecord* datum_or_unmatched(DebugInstance* instance, uint32_t chartNu
 
 }  // namespace detail
 
-const MachineRecord* find_machine(const DebugInstance* instance, int machineNumber) {
+const MachineRecord* find_machine(const DebugInstance* debugger, int machineNumber) {
+  const InstanceState* instance = state_of(debugger);
   if (instance == nullptr || machineNumber <= 0 ||
       static_cast<size_t>(machineNumber) > instance->machines.size()) {
     return nullptr;
@@ -71,32 +75,38 @@ const MachineRecord* find_machine(const DebugInstance* instance, int machineNumb
   return instance->machines[machineNumber - 1].get();
 }
 
-size_t machine_count(const DebugInstance* instance) {
+size_t machine_count(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->machines.size() : 0;
 }
 
-const ChartRecord* find_chart(const DebugInstance* instance, uint32_t chartNumber) {
+const ChartRecord* find_chart(const DebugInstance* debugger, uint32_t chartNumber) {
+  const InstanceState* instance = state_of(debugger);
   return detail::chart_record(instance, chartNumber);
 }
 
-const ChartRecord* find_chart_by_file_number(const DebugInstance* instance, int chartFileNumber) {
+const ChartRecord* find_chart_by_file_number(const DebugInstance* debugger, int chartFileNumber) {
+  const InstanceState* instance = state_of(debugger);
   if (instance == nullptr) return nullptr;
   auto found = instance->chartByFileNumber.find(chartFileNumber);
   if (found == instance->chartByFileNumber.end()) return nullptr;
   return detail::chart_record(instance, found->second);
 }
 
-size_t chart_count(const DebugInstance* instance) {
+size_t chart_count(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->charts.size() : 0;
 }
 
-const InstanceRecord* find_instance(const DebugInstance* instance, uint32_t chartNumber,
+const InstanceRecord* find_instance(const DebugInstance* debugger, uint32_t chartNumber,
                                     uint32_t instanceNumber) {
+  const InstanceState* instance = state_of(debugger);
   return detail::instance_record(instance, chartNumber, instanceNumber);
 }
 
-const InstanceDataRecord* find_instance_data(const DebugInstance* instance, uint32_t chartNumber,
+const InstanceDataRecord* find_instance_data(const DebugInstance* debugger, uint32_t chartNumber,
                                              uint32_t instanceNumber, int dataNumber) {
+  const InstanceState* instance = state_of(debugger);
   const InstanceRecord* record = detail::instance_record(instance, chartNumber, instanceNumber);
   if (record == nullptr) return nullptr;
   auto found = record->data.find(dataNumber);
@@ -129,7 +139,7 @@ std::string datum_name(uint32_t chartNumber, uint32_t instanceNumber, int dataNu
 }
 
 // The registered name of a datum, or a description of its numbers.
-std::string datum_label(const DebugInstance* instance, uint32_t chartNumber,
+std::string datum_label(const InstanceState* instance, uint32_t chartNumber,
                         uint32_t instanceNumber, int dataNumber) {
   const ChartRecord* chart = detail::chart_record(instance, chartNumber);
   if (chart) {
@@ -141,8 +151,9 @@ std::string datum_label(const DebugInstance* instance, uint32_t chartNumber,
 
 }  // namespace
 
-mxArray* read_datum(const DebugInstance* instance, uint32_t chartNumber, uint32_t instanceNumber,
+mxArray* read_datum(const DebugInstance* debugger, uint32_t chartNumber, uint32_t instanceNumber,
                     int dataNumber, std::string* error) {
+  const InstanceState* instance = state_of(debugger);
   const InstanceRecord* record = detail::instance_record(instance, chartNumber, instanceNumber);
   const InstanceDataRecord* datum =
       find_instance_data(instance, chartNumber, instanceNumber, dataNumber);
@@ -157,8 +168,9 @@ mxArray* read_datum(const DebugInstance* instance, uint32_t chartNumber, uint32_
   return datum->getter(chart_instance_of(*record), datum->address);
 }
 
-std::string write_datum(const DebugInstance* instance, uint32_t chartNumber,
+std::string write_datum(const DebugInstance* debugger, uint32_t chartNumber,
                         uint32_t instanceNumber, int dataNumber, mxArray* value) {
+  const InstanceState* instance = state_of(debugger);
   const InstanceRecord* record = detail::instance_record(instance, chartNumber, instanceNumber);
   const InstanceDataRecord* datum =
       find_instance_data(instance, chartNumber, instanceNumber, dataNumber);

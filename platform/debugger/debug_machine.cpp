@@ -4,9 +4,11 @@
 #include "debug_state.h"
 #include "sf_runtime.h"
 
+using zqdbg::detail::InstanceState;
 using zqdbg::detail::is_active;
 using zqdbg::detail::note_call;
 using zqdbg::detail::Op;
+using zqdbg::detail::state_of;
 
 namespace {
 
@@ -14,7 +16,7 @@ namespace {
 constexpr size_t kMachineNameLimit = 64;
 constexpr size_t kTargetNameLimit = 80;
 
-zqdbg::MachineRecord* machine_or_unmatched(DebugInstance* instance, int machineNumber) {
+zqdbg::MachineRecord* machine_or_unmatched(InstanceState* instance, int machineNumber) {
   const zqdbg::MachineRecord* machine = zqdbg::find_machine(instance, machineNumber);
   if (machine == nullptr) ++instance->counts.unmatched;
   return const_cast<zqdbg::MachineRecord*>(machine);
@@ -22,9 +24,10 @@ zqdbg::MachineRecord* machine_or_unmatched(DebugInstance* instance, int machineN
 
 }  // namespace
 
-int sf_debug_register_machine(DebugInstance* instance, const char* machineName,
+int sf_debug_register_machine(DebugInstance* debugger, const char* machineName,
                               const char* targetName, int isLibrary, int chartCount, int eventCount,
                               int dataCount, int reserved) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return 0;
   note_call(instance, Op::registerMachine, machineName, targetName, isLibrary, chartCount,
             eventCount, dataCount, reserved);
@@ -55,8 +58,9 @@ int sf_debug_register_machine(DebugInstance* instance, const char* machineName,
   return instance->machines.back()->machineNumber;
 }
 
-void sf_debug_store_machine_event_limits(DebugInstance* instance, int machineNumber, int eventLimit,
+void sf_debug_store_machine_event_limits(DebugInstance* debugger, int machineNumber, int eventLimit,
                                          int localEventLimit) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::storeMachineEventLimits, machineNumber, eventLimit, localEventLimit);
   zqdbg::MachineRecord* machine = machine_or_unmatched(instance, machineNumber);
@@ -66,7 +70,8 @@ void sf_debug_store_machine_event_limits(DebugInstance* instance, int machineNum
   machine->localEventLimit = localEventLimit;
 }
 
-void sf_debug_store_machine_data_limit(DebugInstance* instance, int machineNumber, int dataLimit) {
+void sf_debug_store_machine_data_limit(DebugInstance* debugger, int machineNumber, int dataLimit) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::storeMachineDataLimit, machineNumber, dataLimit);
   zqdbg::MachineRecord* machine = machine_or_unmatched(instance, machineNumber);

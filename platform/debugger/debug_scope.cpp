@@ -4,13 +4,17 @@
 
 #include "debug_state.h"
 
+using zqdbg::detail::InstanceState;
 using zqdbg::detail::is_active;
 using zqdbg::detail::NamesArg;
 using zqdbg::detail::note_call;
 using zqdbg::detail::Op;
+using zqdbg::detail::state_of;
 
-void sf_debug_enter_scope(DebugInstance* instance, int a, int symbolCount, int symbolCount2,
-                          const char* const* symbolNames, int32_t* scratch) {
+void sf_debug_enter_scope_recorded(DebugInstance* debugger, int a, int symbolCount,
+                                   int symbolCount2, const char* const* symbolNames,
+                                   int32_t* scratch) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::enterScope, a, symbolCount, symbolCount2,
             NamesArg{symbolNames, symbolCount}, scratch);
@@ -37,7 +41,7 @@ void sf_debug_enter_scope(DebugInstance* instance, int a, int symbolCount, int s
 
 namespace {
 
-void add_symbol(DebugInstance* instance, void* address, int symbolIndex, DataValueGetter getter,
+void add_symbol(InstanceState* instance, void* address, int symbolIndex, DataValueGetter getter,
                 DataValueSetter setter) {
   if (instance->scopes.empty()) {
     ++instance->counts.unmatched;
@@ -53,21 +57,24 @@ void add_symbol(DebugInstance* instance, void* address, int symbolIndex, DataVal
 
 }  // namespace
 
-void sf_debug_scope_add_var(DebugInstance* instance, void* address, int symbolIndex,
-                            DataValueGetter getter, DataValueSetter setter) {
+void sf_debug_scope_add_var_recorded(DebugInstance* debugger, void* address, int symbolIndex,
+                                     DataValueGetter getter, DataValueSetter setter) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::scopeAddVar, address, symbolIndex, getter, setter);
   add_symbol(instance, address, symbolIndex, getter, setter);
 }
 
-void sf_debug_scope_add_readonly_var(DebugInstance* instance, void* address, int symbolIndex,
-                                     DataValueGetter getter) {
+void sf_debug_scope_add_readonly_var_recorded(DebugInstance* debugger, void* address,
+                                              int symbolIndex, DataValueGetter getter) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::scopeAddReadonlyVar, address, symbolIndex, getter);
   add_symbol(instance, address, symbolIndex, getter, nullptr);
 }
 
-void sf_debug_leave_scope(DebugInstance* instance) {
+void sf_debug_leave_scope_recorded(DebugInstance* debugger) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::leaveScope);
   if (instance->scopes.empty()) {
@@ -79,11 +86,13 @@ void sf_debug_leave_scope(DebugInstance* instance) {
 
 namespace zqdbg {
 
-size_t open_scope_count(const DebugInstance* instance) {
+size_t open_scope_count(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->scopes.size() : 0;
 }
 
-const ScopeRecord* innermost_scope(const DebugInstance* instance) {
+const ScopeRecord* innermost_scope(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   if (instance == nullptr || instance->scopes.empty()) return nullptr;
   return &instance->scopes.back();
 }
@@ -155,8 +164,9 @@ std::string LineStop::assign(std::string_view name, mxArray* value) const {
   return std::string();
 }
 
-int add_line_action(DebugInstance* instance, int line, LineAction action, uint32_t chartNumber,
+int add_line_action(DebugInstance* debugger, int line, LineAction action, uint32_t chartNumber,
                     uint32_t instanceNumber) {
+  InstanceState* instance = state_of(debugger);
   if (instance == nullptr) return 0;
   int id = instance->nextLineActionId++;
   instance->lineActions.push_back(
@@ -164,13 +174,15 @@ int add_line_action(DebugInstance* instance, int line, LineAction action, uint32
   return id;
 }
 
-void remove_line_action(DebugInstance* instance, int id) {
+void remove_line_action(DebugInstance* debugger, int id) {
+  InstanceState* instance = state_of(debugger);
   if (instance == nullptr) return;
   std::erase_if(instance->lineActions,
                 [id](const detail::LineActionEntry& entry) { return entry.id == id; });
 }
 
-void clear_line_actions(DebugInstance* instance) {
+void clear_line_actions(DebugInstance* debugger) {
+  InstanceState* instance = state_of(debugger);
   if (instance) instance->lineActions.clear();
 }
 

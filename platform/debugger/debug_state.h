@@ -66,10 +66,9 @@ struct LineActionEntry {
   LineAction action;
 };
 
-}  // namespace zqdbg::detail
-
-struct DebugInstance {
-  bool enabled = false;
+// The record behind every DebugInstance the debugger makes; the part the
+// module sees (enabled) comes first.
+struct InstanceState final : DebugInstance {
   bool logging = false;
 
   // Counts, in fixed memory.
@@ -95,16 +94,22 @@ struct DebugInstance {
   int nextLineActionId = 1;
 };
 
-namespace zqdbg::detail {
+// The record of an instance the debugger made (nullptr for none).
+inline InstanceState* state_of(DebugInstance* instance) {
+  return static_cast<InstanceState*>(instance);
+}
+inline const InstanceState* state_of(const DebugInstance* instance) {
+  return static_cast<const InstanceState*>(instance);
+}
 
 // The test every operation starts with, before anything that could allocate.
 inline bool is_active(const DebugInstance* instance) {
-  return instance != nullptr && instance->enabled;
+  return sf_debug_is_recording(instance);
 }
 
 // Counts a call of an active instance and, while its log is on, appends its record.
 template <class... Args>
-void note_call(DebugInstance* instance, Op op, const Args&... args) {
+void note_call(InstanceState* instance, Op op, const Args&... args) {
   ++instance->calls[static_cast<size_t>(op)];
   if (!instance->logging) return;
   if (instance->log.size() >= kMaxLogRecords) {
@@ -114,20 +119,20 @@ void note_call(DebugInstance* instance, Op op, const Args&... args) {
   instance->log.push_back(format_call(op_name(op), args...));
 }
 
-ChartRecord* chart_record(DebugInstance* instance, uint32_t chartNumber);
-const ChartRecord* chart_record(const DebugInstance* instance, uint32_t chartNumber);
-InstanceRecord* instance_record(DebugInstance* instance, uint32_t chartNumber,
+ChartRecord* chart_record(InstanceState* instance, uint32_t chartNumber);
+const ChartRecord* chart_record(const InstanceState* instance, uint32_t chartNumber);
+InstanceRecord* instance_record(InstanceState* instance, uint32_t chartNumber,
                                 uint32_t instanceNumber);
-const InstanceRecord* instance_record(const DebugInstance* instance, uint32_t chartNumber,
+const InstanceRecord* instance_record(const InstanceState* instance, uint32_t chartNumber,
                                       uint32_t instanceNumber);
 
 // The same lookups, counting a miss as an unmatched call.
-ChartRecord* chart_or_unmatched(DebugInstance* instance, uint32_t chartNumber);
-InstanceRecord* instance_or_unmatched(DebugInstance* instance, uint32_t chartNumber,
+ChartRecord* chart_or_unmatched(InstanceState* instance, uint32_t chartNumber);
+InstanceRecord* instance_or_unmatched(InstanceState* instance, uint32_t chartNumber,
                                       uint32_t instanceNumber);
 // The record of a datum the chart declared at registration (0 <= dataNumber <
 // its dataCount), made on first use; nullptr, counted unmatched, otherwise.
-InstanceDataRecord* datum_or_unmatched(DebugInstance* instance, uint32_t chartNumber,
+InstanceDataRecord* datum_or_unmatched(InstanceState* instance, uint32_t chartNumber,
                                        uint32_t instanceNumber, int dataNumber);
 
 // A copy of a text that may be null.

@@ -5,13 +5,17 @@
 #include "debug_state.h"
 
 using zqdbg::detail::instance_or_unmatched;
+using zqdbg::detail::InstanceState;
 using zqdbg::detail::is_active;
 using zqdbg::detail::note_call;
 using zqdbg::detail::Op;
+using zqdbg::detail::state_of;
 
-int sf_debug_event(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                   uint32_t instanceNumber, int a, int objectKind, int tag, int objectNumber,
-                   int currentEvent, int b, const void* extra, double time, int c) {
+int sf_debug_event_recorded(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
+                            uint32_t instanceNumber, int a, int objectKind, int tag,
+                            int objectNumber, int currentEvent, int b, const void* extra,
+                            double time, int c) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return 0;
   note_call(instance, Op::event, machineNumber, chartNumber, instanceNumber, a, objectKind, tag,
             objectNumber, currentEvent, b, extra, time, c);
@@ -40,9 +44,10 @@ int sf_debug_event(DebugInstance* instance, int machineNumber, uint32_t chartNum
   return 0;
 }
 
-void sf_debug_eml_line(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                       uint32_t instanceNumber, int objectNumber, int currentEvent, int line,
-                       double time, int isScript) {
+void sf_debug_eml_line_recorded(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
+                                uint32_t instanceNumber, int objectNumber, int currentEvent,
+                                int line, double time, int isScript) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::emlLine, machineNumber, chartNumber, instanceNumber, objectNumber,
             currentEvent, line, time, isScript);
@@ -72,8 +77,9 @@ void sf_debug_eml_line(DebugInstance* instance, int machineNumber, uint32_t char
   for (const auto& action : matching) action(stop);
 }
 
-void sf_debug_check_state_consistency(DebugInstance* instance, int machineNumber,
-                                      uint32_t chartNumber, uint32_t instanceNumber) {
+void sf_debug_check_state_consistency_recorded(DebugInstance* debugger, int machineNumber,
+                                               uint32_t chartNumber, uint32_t instanceNumber) {
+  InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::checkStateConsistency, machineNumber, chartNumber, instanceNumber);
   ++instance->counts.consistencyChecks;

@@ -3,13 +3,18 @@
 
 #include "debug_state.h"
 
+using zqdbg::detail::InstanceState;
+using zqdbg::detail::state_of;
+
 namespace zqdbg {
 
-Counts counts(const DebugInstance* instance) {
+Counts counts(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->counts : Counts{};
 }
 
-uint64_t call_count(const DebugInstance* instance, std::string_view operation) {
+uint64_t call_count(const DebugInstance* debugger, std::string_view operation) {
+  const InstanceState* instance = state_of(debugger);
   if (instance == nullptr) return 0;
   for (size_t k = 0; k < detail::kOpCount; ++k) {
     if (operation == detail::op_name(static_cast<detail::Op>(k))) return instance->calls[k];
@@ -17,18 +22,21 @@ uint64_t call_count(const DebugInstance* instance, std::string_view operation) {
   return 0;
 }
 
-std::vector<std::pair<int, uint64_t>> line_hits(const DebugInstance* instance) {
+std::vector<std::pair<int, uint64_t>> line_hits(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   std::vector<std::pair<int, uint64_t>> hits;
   if (instance == nullptr) return hits;
   hits.assign(instance->lineHits.begin(), instance->lineHits.end());
   return hits;
 }
 
-uint64_t other_line_hits(const DebugInstance* instance) {
+uint64_t other_line_hits(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->otherLineHits : 0;
 }
 
-void reset_counts(DebugInstance* instance) {
+void reset_counts(DebugInstance* debugger) {
+  InstanceState* instance = state_of(debugger);
   if (instance == nullptr) return;
   instance->calls.fill(0);
   instance->counts = Counts{};
@@ -36,7 +44,8 @@ void reset_counts(DebugInstance* instance) {
   instance->otherLineHits = 0;
 }
 
-std::string summary(const DebugInstance* instance) {
+std::string summary(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   Counts c = counts(instance);
   std::string text = "Chart debugger summary\n";
   auto line = [&text](const char* label, uint64_t value) {

@@ -1,6 +1,11 @@
 // The chart debugger and coverage tool as the module calls them. Every call
 // with a null instance, or with an instance that is not enabled, returns at once
 // and does nothing (the register call then answers 0 and writes no number).
+//
+// The operations a chart calls at every output step test this inline, so that a
+// step with the debugger off costs a few instructions per notice, and calls out
+// only for an enabled instance, to the recording functions (*_recorded) behind
+// them. Charts call the plain names and never test the instance themselves.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +13,23 @@
 #include "mex.h"
 #include "simstruc.h"
 
-struct DebugInstance;
+// A debugger instance, as the module sees it: whether it records. The debugger
+// makes each instance (sf_debug_create_instance) as a record of its own that
+// begins with this part, and destroys it (sf_debug_destroy_instance).
+struct DebugInstance {
+  bool enabled = false;
+
+ protected:
+  DebugInstance() = default;
+  ~DebugInstance() = default;
+  DebugInstance(const DebugInstance&) = delete;
+  DebugInstance& operator=(const DebugInstance&) = delete;
+};
+
+// True when calls on `instance` are recorded: it exists and is enabled.
+[[gnu::always_inline]] inline bool sf_debug_is_recording(const DebugInstance* instance) {
+  return instance != nullptr && instance->enabled;
+}
 
 // Value callbacks a chart gives for each data shape: the getter returns a new
 // host array the caller owns; the setter takes over the array it is given.
@@ -90,25 +111,104 @@ void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t
                             uint32_t instanceNumber, int dataNumber, void* address,
                             void* extra);
 
-// Output step.
-int sf_debug_event(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                   uint32_t instanceNumber, int a, int objectKind, int tag, int objectNumber,
-                   int currentEvent, int b, const void* extra, double time, int c);
-double sf_cov_record_data_range(DebugInstance* instance, int machineNumber,
-                                uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
-                                double value);
-void sf_debug_enter_scope(DebugInstance* instance, int a, int symbolCount, int symbolCount2,
-                          const char* const* symbolNames, int32_t* scratch);
-void sf_debug_scope_add_var(DebugInstance* instance, void* address, int symbolIndex,
-                            DataValueGetter getter, DataValueSetter setter);
-void sf_debug_scope_add_readonly_var(DebugInstance* instance, void* address, int symbolIndex,
-                                     DataValueGetter getter);
-int sf_cov_record_eval(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                       uint32_t instanceNumber, int a, int objectNumber, int isState, int b,
-                       int result);
-void sf_debug_eml_line(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                       uint32_t instanceNumber, int objectNumber, int currentEvent, int line,
-                       double time, int isScript);
-void sf_debug_leave_scope(DebugInstance* instance);
-void sf_debug_check_state_consistency(DebugInstance* instance, int machineNumber,
-                                      uint32_t chartNumber, uint32_t instanceNumber);
+// Output step. The plain names test the instance inline; the recording
+// functions behind them are called only for an enabled instance (they test it
+// again, and do nothing for any other).
+int sf_debug_event_recorded(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                            uint32_t instanceNumber, int a, int objectKind, int tag,
+                            int objectNumber, int currentEvent, int b, const void* extra,
+                            double time, int c);
+double sf_cov_record_data_range_recorded(DebugInstance* instance, int machineNumber,
+                                         uint32_t chartNumber, uint32_t instanceNumber,
+                                         int dataNumber, double value);
+void sf_debug_enter_scope_recorded(DebugInstance* instance, int a, int symbolCount,
+                                   int symbolCount2, const char* const* symbolNames,
+                                   int32_t* scratch);
+void sf_debug_scope_add_var_recorded(DebugInstance* instance, void* address, int symbolIndex,
+                                     DataValueGetter getter, DataValueSetter setter);
+void sf_debug_scope_add_readonly_var_recorded(DebugInstance* instance, void* address,
+                                              int symbolIndex, DataValueGetter getter);
+int sf_cov_record_eval_recorded(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                                uint32_t instanceNumber, int a, int objectNumber, int isState,
+                                int b, int result);
+void sf_debug_eml_line_recorded(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                                uint32_t instanceNumber, int objectNumber, int currentEvent,
+                                int line, double time, int isScript);
+void sf_debug_leave_scope_recorded(DebugInstance* instance);
+void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int machineNumber,
+                                               uint32_t chartNumber, uint32_t instanceNumber);
+
+[[gnu::always_inline]] inline int sf_debug_event(DebugInstance* instance, int machineNumber,
+                                                 uint32_t chartNumber, uint32_t instanceNumber,
+                                                 int a, int objectKind, int tag, int objectNumber,
+                                                 int currentEvent, int b, const void* extra,
+                                                 double time, int c) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return 0;
+  return sf_debug_event_recorded(instance, machineNumber, chartNumber, instanceNumber, a,
+                                 objectKind, tag, objectNumber, currentEvent, b, extra, time, c);
+}
+
+[[gnu::always_inline]] inline double sf_cov_record_data_range(DebugInstance* instance,
+                                                              int machineNumber,
+                                                              uint32_t chartNumber,
+                                                              uint32_t instanceNumber,
+                                                              int dataNumber, double value) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return value;
+  return sf_cov_record_data_range_recorded(instance, machineNumber, chartNumber, instanceNumber,
+                                           dataNumber, value);
+}
+
+// The scratch array (symbolCount2 entries) is filled by an enabled instance;
+// a disabled one neither reads nor writes it.
+[[gnu::always_inline]] inline void sf_debug_enter_scope(DebugInstance* instance, int a,
+                                                        int symbolCount, int symbolCount2,
+                                                        const char* const* symbolNames,
+                                                        int32_t* scratch) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  sf_debug_enter_scope_recorded(instance, a, symbolCount, symbolCount2, symbolNames, scratch);
+}
+
+[[gnu::always_inline]] inline void sf_debug_scope_add_var(DebugInstance* instance, void* address,
+                                                          int symbolIndex, DataValueGetter getter,
+                                                          DataValueSetter setter) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  sf_debug_scope_add_var_recorded(instance, address, symbolIndex, getter, setter);
+}
+
+[[gnu::always_inline]] inline void sf_debug_scope_add_readonly_var(DebugInstance* instance,
+                                                                   void* address, int symbolIndex,
+                                                                   DataValueGetter getter) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  sf_debug_scope_add_readonly_var_recorded(instance, address, symbolIndex, getter);
+}
+
+[[gnu::always_inline]] inline int sf_cov_record_eval(DebugInstance* instance, int machineNumber,
+                                                     uint32_t chartNumber, uint32_t instanceNumber,
+                                                     int a, int objectNumber, int isState, int b,
+                                                     int result) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return result;
+  return sf_cov_record_eval_recorded(instance, machineNumber, chartNumber, instanceNumber, a,
+                                     objectNumber, isState, b, result);
+}
+
+[[gnu::always_inline]] inline void sf_debug_eml_line(DebugInstance* instance, int machineNumber,
+                                                     uint32_t chartNumber, uint32_t instanceNumber,
+                                                     int objectNumber, int currentEvent, int line,
+                                                     double time, int isScript) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  sf_debug_eml_line_recorded(instance, machineNumber, chartNumber, instanceNumber, objectNumber,
+                             currentEvent, line, time, isScript);
+}
+
+[[gnu::always_inline]] inline void sf_debug_leave_scope(DebugInstance* instance) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  sf_debug_leave_scope_recorded(instance);
+}
+
+[[gnu::always_inline]] inline void sf_debug_check_state_consistency(DebugInstance* instance,
+                                                                    int machineNumber,
+                                                                    uint32_t chartNumber,
+                                                                    uint32_t instanceNumber) {
+  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  sf_debug_check_state_consistency_recorded(instance, machineNumber, chartNumber, instanceNumber);
+}

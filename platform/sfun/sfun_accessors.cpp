@@ -1,5 +1,6 @@
-// Accessors of the S-function wrapper: checked input-port access, the block
-// handle, the code-generation record and the block's error status.
+// Accessors of the S-function wrapper: the report of a refused input-port
+// access (the accessor itself is inline in simstruc.h), the block handle, the
+// code-generation record and the block's error status.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -22,20 +23,20 @@ void ssSetErrorStatus(SFcnBlock* block, const char* message) {
   block->errorStatus = message != nullptr ? message : "";
 }
 
-const double* ssCheckedInputPortSignal(SFcnBlock* block, int port) {
-  if (block == nullptr) return nullptr;
+// The error of an input-port access that ssCheckedInputPortSignal refused: a
+// port outside the block's input ports, or one without a signal. A valid port
+// sets nothing.
+void ssReportInputPortSignalFault(SFcnBlock* block, int port) {
+  if (block == nullptr) return;
   if (port < 0 || port >= block->numInputPorts || block->inputPorts == nullptr) {
     set_error(block, "Input port " + std::to_string(port) + " does not exist: the block has " +
                          std::to_string(block->numInputPorts < 0 ? 0 : block->numInputPorts) +
                          " input ports.");
-    return nullptr;
+    return;
   }
-  const double* signal = block->inputPorts[port].signal;
-  if (signal == nullptr) {
+  if (block->inputPorts[port].signal == nullptr) {
     set_error(block, "Input port " + std::to_string(port) + " has no signal.");
-    return nullptr;
   }
-  return signal;
 }
 
 double ssQueryBlockHandle(SFcnBlock* block) {

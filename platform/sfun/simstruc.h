@@ -112,8 +112,19 @@ constexpr uint32_t kSimStateSettingMask = 0xFu << kSimStateSettingShift;
 
 // Address of input port k's signal; for an index outside the block's input
 // ports or a port without a signal it records the error as the block's error
-// status and yields nullptr.
-const double* ssCheckedInputPortSignal(SFcnBlock* block, int port);
+// status and yields nullptr. The charts ask for every input at every output
+// step, so the accessor is inline; only a refused access calls out, to the
+// function that reports it.
+void ssReportInputPortSignalFault(SFcnBlock* block, int port);
+[[gnu::always_inline]] inline const double* ssCheckedInputPortSignal(SFcnBlock* block, int port) {
+  if (block != nullptr && port >= 0 && port < block->numInputPorts &&
+      block->inputPorts != nullptr) {
+    const double* signal = block->inputPorts[port].signal;
+    if (signal != nullptr) return signal;
+  }
+  ssReportInputPortSignalFault(block, port);
+  return nullptr;
+}
 // The block handle: host request 21, 0.0 when the block has no request service.
 double ssQueryBlockHandle(SFcnBlock* block);
 // Adds a name/value pair to the block's code-generation record. Kind 1 takes one

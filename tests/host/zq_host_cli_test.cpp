@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "number_text.h"
 
@@ -20,6 +22,20 @@ std::string read_file(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The source tree: ZQ_SOURCE_DIR as CTest sets it, else the tree this file is in.
+fs::path source_dir() {
+  if (const char* source = std::getenv("ZQ_SOURCE_DIR")) return source;
+  return fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
 }
 
 // A scratch folder of its own for each test, removed afterwards.
@@ -76,9 +92,7 @@ TEST_F(ZqHostCliTest, ReadsStandardInputAndWritesStandardOutput) {
 }
 
 TEST_F(ZqHostCliTest, RunsTheBundledExample) {
-  const char* source = std::getenv("ZQ_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "ZQ_SOURCE_DIR is not set";
-  const fs::path example = fs::path(source) / "examples" / "angles_rad.csv";
+  const fs::path example = source_dir() / "examples" / "angles_rad.csv";
   ASSERT_EQ(run("run --chart 2 --in '" + example.string() + "'"), 0) << err();
   const std::string text = out();
   EXPECT_EQ(text.rfind("t,Deg\n0,0\n0.01,29.99999999", 0), 0u) << text;
@@ -86,6 +100,46 @@ TEST_F(ZqHostCliTest, RunsTheBundledExample) {
   const std::string input = read_file(example);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
             std::count(input.begin(), input.end(), '\n'));
+}
+
+// The main job: chart 1 over the tilt manoeuvre with its filter state looped,
+// the estimate written to a file and the final step compared with the truth
+// after the exported workspace.
+TEST_F(ZqHostCliTest, RunsTheTiltExampleAgainstItsTruth) {
+  const fs::path examples = source_dir() / "examples";
+  ASSERT_EQ(run("run --chart 1 --in '" + (examples / "tilt_manoeuvre.csv").string() +
+                "' --truth '" + (examples / "tilt_truth.csv").string() +
+                "' --loop P=Piii --loop bias1=bias --loop K1=K --loop y1=y --loop angle1=angle "
+                "--out " +
+                at("estimate.csv")),
+            0)
+      << err();
+  EXPECT_EQ(out(), "");
+  const std::vector<std::string> estimate = split(read_file(dir_ / "estimate.csv"), '\n');
+  const std::vector<std::string> truth = split(read_file(examples / "tilt_truth.csv"), '\n');
+  ASSERT_EQ(estimate.size(), 601u);
+  ASSERT_EQ(truth.size(), 601u);
+  ASSERT_EQ(truth[0], "t,angle1,bias1");
+  // Columns: t Angolo Atan P11 P21 P12 P22 bias1 K11 K21 y1 angle1.
+  const std::vector<std::string> last = split(estimate.back(), ',');
+  const std::vector<std::string> expected = split(truth.back(), ',');
+  ASSERT_EQ(last.size(), 12u);
+  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(zqhost::parse_double(last[0]), zqhost::parse_double(expected[0]));  // the same t
+  const auto line = [](const std::string& name, const std::string& value,
+                       const std::string& truthText) {
+    const double v = *zqhost::parse_double(value);
+    const double t = *zqhost::parse_double(truthText);
+    return name + " = " + value + " (truth " + zqhost::format_double(t) + ", error " +
+           zqhost::format_double(v - t) + ")\n";
+  };
+  const std::string compared =
+      line("angle1", last[11], expected[1]) + line("bias1", last[7], expected[2]);
+  const std::string text = err();
+  ASSERT_GT(text.size(), compared.size());
+  EXPECT_EQ(text.substr(text.size() - compared.size()), compared) << text;
+  // The exported workspace comes first: the last step's inputs and its Angolo.
+  EXPECT_EQ(text.rfind("Angolo = " + last[1] + "\nPiii = [", 0), 0u) << text;
 }
 
 TEST_F(ZqHostCliTest, BadCommandLinesExitTwoWithAMessage) {
@@ -113,6 +167,7 @@ TEST_F(ZqHostCliTest, BadCommandLinesExitTwoWithAMessage) {
   }
   EXPECT_EQ(run("run --help"), 0);
   EXPECT_NE(out().find("--loop"), std::string::npos);
+  EXPECT_NE(out().find("--truth"), std::string::npos);
 }
 
 TEST_F(ZqHostCliTest, RunErrorsExitOne) {
@@ -121,8 +176,30 @@ TEST_F(ZqHostCliTest, RunErrorsExitOne) {
 
   write("bad.csv", "Rad,t\n1,0\n2\n");
   EXPECT_EQ(run("run --chart 2 --in " + at("bad.csv")), 1);
-  EXPECT_EQ(err(), "zq-host: input line 3: 1 fields, expected 2\n");
+  EXPECT_EQ(err(), "zq-host: input line 3, column 2 ('t'): 1 field, expected 2\n");
   EXPECT_EQ(out(), "");
+
+  write("in.csv", "t,Rad\n0,1\n");
+  EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --truth " + at("missing.csv")), 1);
+  EXPECT_EQ(err(), "zq-host: cannot read " + (dir_ / "missing.csv").string() + "\n");
+  EXPECT_EQ(out(), "");
+}
+
+// --out must not name a file the run reads: opening it would empty it first.
+TEST_F(ZqHostCliTest, OutputOverAnInputIsRefusedAndTheInputKept) {
+  const std::string input = "t,Rad\n0,1\n";
+  const std::string truth = "t,Deg\n0,57\n";
+  write("in.csv", input);
+  write("truth.csv", truth);
+  const std::string same = (dir_ / "." / "in.csv").string();  // another spelling of the path
+  EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --out '" + same + "'"), 2);
+  EXPECT_NE(err().find("--out " + same + " is a file the run reads"), std::string::npos) << err();
+  EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --truth " + at("truth.csv") + " --out " +
+                at("truth.csv")),
+            2);
+  EXPECT_NE(err().find("is a file the run reads"), std::string::npos) << err();
+  EXPECT_EQ(read_file(dir_ / "in.csv"), input);
+  EXPECT_EQ(read_file(dir_ / "truth.csv"), truth);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
+#include "chart_methods.h"
 #include "debug_recorder.h"
 #include "host_fixture.h"
 #include "machine.h"
@@ -74,7 +76,9 @@ TEST(ZqHostRunTest, InputErrorsNameLineAndColumnAndRunNothing) {
       {"t,Deg\n0,1\n",
        "zq-host: input line 1, column 2: unknown column 'Deg' (chart 2 takes: t, Rad)\n"},
       {"t\n0\n", "zq-host: input line 1: missing input column 'Rad'\n"},
-      {"Rad\n1\n2,3\n", "zq-host: input line 3: 2 fields, expected 1\n"},
+      {"Rad\n1\n2,3\n", "zq-host: input line 3, column 2: 2 fields, expected 1\n"},
+      {"Rad,t\n1,0\n2\n", "zq-host: input line 3, column 2 ('t'): 1 field, expected 2\n"},
+      {"", "zq-host: the input has no header line\n"},
       {"t,Rad\n0,1\n0.01,one\n",
        "zq-host: input line 3, column 2 ('Rad'): 'one' is not a number\n"},
   };
@@ -129,6 +133,33 @@ TEST(ZqHostRunTest, OptionsThatCannotRunAreUsageErrors) {
   }
 }
 
+// Before its first step the block is set up (the wrapper's method slots and
+// the S-function checksum words), started (a chart instance, one started
+// block) and initialized (the method table marked); every row is one step, and
+// the block is terminated at the end.
+TEST(ZqHostRunTest, TheBlockIsSetUpStartedAndInitializedBeforeItsSteps) {
+  std::vector<size_t> steps;
+  zqhost::RunHooks hooks;
+  hooks.beforeStep = [&](zqhost::HostBlock& block, size_t k) {
+    steps.push_back(k);
+    SFcnBlock* sfcn = block.sfcn();
+    const ChartMethods* methods = sf_block_chart_methods(sfcn);
+    ASSERT_NE(methods, nullptr);
+    EXPECT_EQ(methods->initialized, 1);
+    EXPECT_NE(sfcn->methods.outputs, nullptr);
+    EXPECT_NE(sfcn->sfcnChecksum[0] | sfcn->sfcnChecksum[1] | sfcn->sfcnChecksum[2] |
+                  sfcn->sfcnChecksum[3],
+              0u);
+    EXPECT_EQ(machine_start_count, 1u);
+  };
+  const RunOutcome r = run(chart(2), "Rad\n1\n2\n3\n", hooks);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(steps, (std::vector<size_t>{0, 1, 2}));
+  EXPECT_EQ(machine_start_count, 0u);
+  EXPECT_EQ(machine_debug_instance, nullptr);
+  EXPECT_EQ(zqmx::lock_count(), 0);
+}
+
 // A block error part-way: the rows before it stay, the message goes to the
 // error stream, the block is still terminated, and the status is 1.
 TEST(ZqHostRunTest, ABlockErrorStopsTheRunAfterTheRowsAlreadyComputed) {
@@ -146,6 +177,27 @@ TEST(ZqHostRunTest, ABlockErrorStopsTheRunAfterTheRowsAlreadyComputed) {
   EXPECT_NE(seen, nullptr);
   EXPECT_EQ(machine_start_count, 0u);  // terminated
   EXPECT_EQ(zqmx::lock_count(), 0);
+}
+
+// Something that is not a block error (here a failing host service) ends the
+// run with its message, but the block is terminated all the same: no started
+// block, lock or debugger instance outlives the run.
+TEST(ZqHostRunTest, AnExceptionPartWayStillTerminatesTheBlock) {
+  zqhost::RunHooks hooks;
+  hooks.beforeStep = [](zqhost::HostBlock&, size_t k) {
+    if (k == 1) throw std::runtime_error("the host ran out of patience");
+  };
+  const RunOutcome r = run(chart(2), "Rad\n1\n2\n3\n", hooks);
+  EXPECT_EQ(r.status, zqhost::kExitRunError);
+  EXPECT_EQ(r.out, "t,Deg\n0,57.2957795\n");
+  EXPECT_EQ(r.err, "zq-host: the host ran out of patience\n");
+  EXPECT_EQ(machine_start_count, 0u);
+  EXPECT_EQ(machine_debug_instance, nullptr);
+  EXPECT_EQ(zqmx::lock_count(), 0);
+  // The next run starts from a clean module.
+  const RunOutcome next = run(chart(2), "Rad\n1\n");
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(next.out, "t,Deg\n0,57.2957795\n");
 }
 
 TEST(ZqHostRunTest, ASetUpErrorIsReportedWithTheMethod) {

@@ -18,7 +18,7 @@ endif()
 set(ZQ_OCTAVE_OUT ${CMAKE_BINARY_DIR}/octave)
 add_test(NAME octave_build
          COMMAND ${ZQ_GNU_MAKE} -C ${CMAKE_SOURCE_DIR}/octave OUT=${ZQ_OCTAVE_OUT}
-                 MKOCTFILE=${ZQ_MKOCTFILE} -j${zq_octave_jobs} all)
+                 MKOCTFILE=${ZQ_MKOCTFILE} CMAKE=${CMAKE_COMMAND} -j${zq_octave_jobs} all)
 set_tests_properties(octave_build PROPERTIES FIXTURES_SETUP zq_octave_mex TIMEOUT 1200)
 
 foreach(check sf_functions commands conversion simstate attitude)

@@ -13,6 +13,7 @@
 #include "chart_entries.h"
 #include "chart_layout.h"
 #include "chart_roles.h"
+#include "sf_rtw_info.h"
 
 namespace zqcharttest {
 namespace {
@@ -102,6 +103,32 @@ TEST_P(AttitudeIdentityTest, SetUpWritesTheChartsWordsAndAsksUnderItsOwnText) {
   EXPECT_EQ(block.sfcn()->outputPorts[0].portFlags, 0u);
   EXPECT_STREQ(entries().checksumString(), id.sfunChecksum);
   EXPECT_EQ(std::string(id.sfunChecksum).size(), id.chart == 11 ? 22u : 21u);
+}
+
+TEST_P(AttitudeIdentityTest, InlinableSetUpMarksTwelveInputsAndSevenOutputs) {
+  const Identity id = GetParam();
+  HostBlock& block = chart_block(id.chart);
+  block.set_mode(simModeCodeGen, 1);
+  // One answer per port, each port's own: the runtime accepts an answer only
+  // of the count the chart passes.
+  const std::vector<double> expressionable = {1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1};
+  const std::vector<double> reusable = {0, 1, 1, 0, 1, 0, 1};
+  session().rtw_info().set_answer_row("expressionable_inputs", expressionable);
+  session().rtw_info().set_answer_row("reusable_outputs", reusable);
+  const zqhost::MethodResult result = zqhost::set_up(block);
+  ASSERT_TRUE(result.ok()) << result.failure();
+  const SFcnBlock* s = block.sfcn();
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ((s->inputPorts[k].portFlags & kPortExpressionableFlag) != 0,
+              expressionable[static_cast<size_t>(k)] != 0)
+        << "input port " << k;
+  }
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ((s->outputPorts[k + 1].portFlags & kPortReusableFlag) != 0,
+              reusable[static_cast<size_t>(k)] != 0)
+        << "output port " << k + 1;
+  }
+  EXPECT_EQ(s->outputPorts[0].portFlags, 0u);
 }
 
 TEST_P(AttitudeIdentityTest, ChartChecksumWords) {

@@ -65,6 +65,15 @@ void run_chart_kernel(Vars& v, const Recorder& report = {nullptr, {}}) {
   zq_chart::ChartTraits<N>::kernel(v, report);
 }
 
+TEST(AttitudeKernel, FactorsAreTheWrittenDecimalsNotDerivedFromPi) {
+  EXPECT_EQ(std::bit_cast<uint64_t>(zq_chart::kAttitudeRadToDeg), 0x404CA5DC1A47A9E3u);
+  EXPECT_EQ(std::bit_cast<uint64_t>(zq_chart::kAttitudeDegToRad), 0x3F91DF46A1FAE711u);
+  // An angle through degrees and back comes out smaller.
+  volatile double toDegrees = zq_chart::kAttitudeRadToDeg;
+  volatile double toRadians = zq_chart::kAttitudeDegToRad;
+  EXPECT_SAME_DOUBLE(0.9999999986290037, toDegrees * toRadians);
+}
+
 TEST(AttitudeKernel, WorkedStepBitForBit) {
   Vars v = worked_inputs();
   run_chart_kernel<1>(v);

@@ -1,0 +1,188 @@
+// The order in which the attitude charts take their port signals, seen through
+// which refusal comes first when several ports are missing: a step takes
+// outputs 7 to 2, then inputs 11 to 1, then output 1, then input 0, all before
+// its first notice; the terminate export takes inputs 11 to 7, then output 1,
+// and no other port, all before its first variable.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "attitude_test_support.h"
+#include "chart_signals.h"
+#include "machine.h"
+#include "sf_machine.h"
+
+namespace zqcharttest {
+namespace {
+
+// The message the chart raises for a missing output port's signal.
+std::string output_refusal(int port, const char* name) {
+  char text[256];
+  std::snprintf(text, sizeof text, zq_chart::kPortSignalErrorFormat, "output", port, name);
+  return text;
+}
+
+// The error status the wrapper's accessor leaves for a missing input port.
+std::string input_refusal(HostBlock& block, int port) {
+  const std::string saved = block.sfcn()->errorStatus;
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), port), nullptr) << "input port " << port;
+  std::string message = block.sfcn()->errorStatus;
+  block.sfcn()->errorStatus = saved;
+  return message;
+}
+
+const char* const kOutputNames[8] = {"", "Angolo", "Atan", "P", "bias1", "K1", "y1", "angle1"};
+
+// Takes the signals of some ports away and puts them back when it ends.
+class CutPorts {
+ public:
+  CutPorts(HostBlock& block, const std::vector<int>& inputs, const std::vector<int>& outputs) {
+    for (int port : inputs) {
+      cut_.push_back({&block.sfcn()->inputPorts[port], block.sfcn()->inputPorts[port].signal});
+    }
+    for (int port : outputs) {
+      cut_.push_back({&block.sfcn()->outputPorts[port], block.sfcn()->outputPorts[port].signal});
+    }
+    for (auto& [record, signal] : cut_) record->signal = nullptr;
+  }
+  ~CutPorts() {
+    for (auto& [record, signal] : cut_) record->signal = signal;
+  }
+  CutPorts(const CutPorts&) = delete;
+  CutPorts& operator=(const CutPorts&) = delete;
+
+ private:
+  std::vector<std::pair<SFcnPort*, double*>> cut_;
+};
+
+// Missing ports, and the port whose refusal comes first.
+struct OrderCase {
+  const char* what;
+  std::vector<int> inputs;
+  std::vector<int> outputs;
+  bool firstIsOutput;
+  int firstPort;
+};
+
+class AttitudeSignalOrderTest : public ChartTest, public ::testing::WithParamInterface<OrderCase> {
+ protected:
+  std::string expected_refusal(HostBlock& block, const OrderCase& c) {
+    return c.firstIsOutput ? output_refusal(c.firstPort, kOutputNames[c.firstPort])
+                           : input_refusal(block, c.firstPort);
+  }
+};
+
+TEST_P(AttitudeSignalOrderTest, StepTakesEverySignalBeforeItsFirstNotice) {
+  const OrderCase c = GetParam();
+  DebuggerOn debugger;
+  for (int chart : attitude_charts()) {
+    HostBlock& block = running_block(chart, "Zorvek_Quelsim1/Order" + std::to_string(chart));
+    load_inputs(block, worked_step_inputs());
+    const AttitudeOutputs before = read_outputs(block);
+    zqdbg::clear_log(machine_debug_instance);
+    zqhost::MethodResult result;
+    std::string expected;
+    {
+      CutPorts cut(block, c.inputs, c.outputs);
+      expected = expected_refusal(block, c);
+      result = zqhost::step(block, 0.25);
+    }
+    EXPECT_FALSE(result.matlabError) << "chart " << chart;
+    EXPECT_EQ(result.errorStatus, expected) << "chart " << chart;
+    // Nothing was reported and no port written.
+    EXPECT_TRUE(zqdbg::log(machine_debug_instance).empty()) << "chart " << chart;
+    expect_outputs(before, block);
+    // With its signals back the block steps as before.
+    ASSERT_TRUE(zqhost::step(block, 0.5).ok()) << "chart " << chart;
+    EXPECT_EQ(zqhost::terminate(block).errorStatus, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttitudeSignalOrderTest,
+                         ::testing::Values(
+                             // Output 1 comes after every input but input 0.
+                             OrderCase{"OutputOneBeforeInputZero", {0}, {1}, true, 1},
+                             OrderCase{"InputOneBeforeOutputOne", {1}, {1}, false, 1},
+                             // Outputs 7 to 2 come before every input.
+                             OrderCase{"OutputTwoBeforeInputEleven", {11}, {2}, true, 2},
+                             OrderCase{"OutputSevenBeforeOutputTwo", {}, {2, 7}, true, 7},
+                             OrderCase{"OutputThreeBeforeOutputTwo", {}, {2, 3}, true, 3},
+                             OrderCase{"InputElevenBeforeInputZero", {0, 11}, {}, false, 11},
+                             OrderCase{"InputZeroLast", {0}, {}, false, 0}),
+                         [](const ::testing::TestParamInfo<OrderCase>& param) {
+                           return std::string(param.param.what);
+                         });
+
+class AttitudeExportOrderTest : public ChartTest {};
+
+TEST_F(AttitudeExportOrderTest, ExportReadsOnlyInputsSevenToElevenAndOutputOne) {
+  HostBlock& block = running_block(6);
+  const AttitudeInputs in = worked_step_inputs();
+  load_inputs(block, in);
+  block.output(1)[0] = 0.125;
+  zqhost::MethodResult result;
+  {
+    CutPorts cut(block, {0, 1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7});
+    result = zqhost::terminate(block);
+  }
+  EXPECT_TRUE(result.ok()) << result.failure();
+  EXPECT_EQ(session().variable_names("base"),
+            (std::vector<std::string>{"Angolo", "Piii", "bias", "K", "y", "angle"}));
+  const mxArray* angolo = session().get_variable("base", "Angolo");
+  ASSERT_NE(angolo, nullptr);
+  EXPECT_SAME_DOUBLE(0.125, mxGetScalar(angolo));
+}
+
+// Missing ports at terminate: the refusal that comes first, and nothing exported.
+struct ExportCase {
+  const char* what;
+  std::vector<int> inputs;
+  std::vector<int> outputs;
+  bool firstIsOutput;
+  int firstPort;
+};
+
+class AttitudeExportRefusalTest : public ChartTest,
+                                  public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(AttitudeExportRefusalTest, EverySignalIsTakenBeforeTheFirstVariable) {
+  const ExportCase c = GetParam();
+  HostBlock& block = running_block(11);
+  load_inputs(block, worked_step_inputs());
+  zqhost::MethodResult result;
+  std::string expected;
+  {
+    CutPorts cut(block, c.inputs, c.outputs);
+    expected =
+        c.firstIsOutput ? output_refusal(c.firstPort, "Angolo") : input_refusal(block, c.firstPort);
+    result = zqhost::terminate(block);
+  }
+  // Terminate holds no error guard: a raised error reaches MATLAB, while the
+  // accessor's own refusal is the block's error status.
+  EXPECT_EQ(result.matlabError, c.firstIsOutput);
+  EXPECT_EQ(result.failure(), expected);
+  EXPECT_TRUE(session().variable_names("base").empty());
+  // The instance is freed all the same.
+  EXPECT_EQ(block.sfcn()->userData, nullptr);
+  if (result.matlabError) {
+    // The error left the terminate entry before the model counted the stop
+    // and unlocked the module: do it here, as the entry would have.
+    while (machine_start_count != 0) machine_stop();
+    while (mexIsLocked()) mexUnlock();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttitudeExportRefusalTest,
+                         ::testing::Values(ExportCase{"InputElevenFirst", {7, 11}, {}, false, 11},
+                                           ExportCase{
+                                               "InputSevenBeforeOutputOne", {7}, {1}, false, 7},
+                                           ExportCase{"OutputOneLast", {}, {1}, true, 1}),
+                         [](const ::testing::TestParamInfo<ExportCase>& param) {
+                           return std::string(param.param.what);
+                         });
+
+}  // namespace
+}  // namespace zqcharttest
