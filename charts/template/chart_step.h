@@ -35,8 +35,8 @@ struct ChartStep {
       enter_step(inst, signals);
       chart_kernel(inst);
     } else {
-      Vars vars{};  // zero before the debugger can see any symbol
-      set_argument_counts(vars);
+      Vars vars;
+      start_vars(vars);
       ChartSignals<N> signals;
       if (!signals.take_all(block)) return;
       enter_step(inst, signals);
@@ -48,8 +48,8 @@ struct ChartStep {
 
   // The MATLAB function of a chart whose step calls it separately.
   static void chart_kernel(ChartInstance* inst) {
-    Vars vars{};
-    set_argument_counts(vars);
+    Vars vars;
+    start_vars(vars);
     ChartSignals<N> signals;
     if (!signals.take_all(inst->simStruct)) return;
     run_function(inst, signals, vars);
@@ -95,20 +95,56 @@ struct ChartStep {
                           inst->currentEvent, 0, nullptr, machine_time, 1);
   }
 
+  // Whether every byte of Vars is the storage of exactly one symbol, and every
+  // input symbol is the working copy of an input datum (the step copies it in
+  // before the scope opens).
+  static constexpr bool symbols_tile_vars() {
+    size_t bytes = 0;
+    for (int i = 0; i < Layout::kSymbolCount; ++i) {
+      const Symbol& a = Traits::kSymbols[i];
+      const size_t size = sizeof(double) * static_cast<size_t>(a.shape.elements());
+      if (a.offset + size > sizeof(Vars)) return false;
+      for (int j = i + 1; j < Layout::kSymbolCount; ++j) {
+        const Symbol& b = Traits::kSymbols[j];
+        const size_t sizeB = sizeof(double) * static_cast<size_t>(b.shape.elements());
+        if (a.offset < b.offset + sizeB && b.offset < a.offset + size) return false;
+      }
+      if (a.kind == SymbolKind::Input &&
+          (a.dataNumber < 0 || a.dataNumber >= Layout::kDataCount ||
+           Traits::kData[a.dataNumber].scope != Scope::Input || kSymbolOfData[a.dataNumber] != i)) {
+        return false;
+      }
+      bytes += size;
+    }
+    return bytes == sizeof(Vars);
+  }
+  static constexpr bool kSymbolsTileVars = symbols_tile_vars();
+
+  // Step 1 and what the debugger may see before a line assigns it: "nargin" and
+  // "nargout" take their counts, locals and outputs start at zero. Inputs are
+  // left to copy_inputs, which runs before the scope opens, so no symbol is
+  // uninitialized when the debugger can first reach it; a Vars with storage of
+  // no symbol is cleared whole instead.
   template <int I>
-  static void set_argument_count(Vars& vars) {
-    constexpr SymbolKind kind = Traits::kSymbols[I].kind;
-    if constexpr (kind == SymbolKind::Nargin) {
-      *symbol_storage(vars, I) = static_cast<double>(Layout::kInputCount);
-    } else if constexpr (kind == SymbolKind::Nargout) {
-      *symbol_storage(vars, I) = static_cast<double>(Layout::kOutputCount);
+  static void start_symbol(Vars& vars) {
+    constexpr Symbol symbol = Traits::kSymbols[I];
+    double* storage = symbol_storage(vars, I);
+    if constexpr (symbol.kind == SymbolKind::Nargin) {
+      *storage = static_cast<double>(Layout::kInputCount);
+    } else if constexpr (symbol.kind == SymbolKind::Nargout) {
+      *storage = static_cast<double>(Layout::kOutputCount);
+    } else if constexpr (symbol.kind != SymbolKind::Input) {
+      for (int e = 0; e < symbol.shape.elements(); ++e) storage[e] = 0.0;
     }
   }
   template <int... I>
-  static void set_argument_counts(Vars& vars, std::integer_sequence<int, I...>) {
-    (set_argument_count<I>(vars), ...);
+  static void start_symbols(Vars& vars, std::integer_sequence<int, I...>) {
+    (start_symbol<I>(vars), ...);
   }
-  static void set_argument_counts(Vars& vars) { set_argument_counts(vars, SymbolSequence{}); }
+  static void start_vars(Vars& vars) {
+    if constexpr (!kSymbolsTileVars) vars = Vars{};
+    start_symbols(vars, SymbolSequence{});
+  }
 
   // One record per element of datum D, in storage order.
   template <int D, int... E>
