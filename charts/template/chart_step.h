@@ -146,18 +146,29 @@ struct ChartStep {
     start_symbols(vars, SymbolSequence{});
   }
 
+  // The leading arguments of the data-range records, read once for all of
+  // them: recording a data range calls nothing back, so neither the model's
+  // debugger instance nor the instance's numbers can change in between.
+  struct RangeTarget {
+    DebugInstance* debug;
+    int32_t machine;
+    uint32_t chart;
+    uint32_t instance;
+  };
+
   // One record per element of datum D, in storage order.
   template <int D, int... E>
-  static void record_range(const ChartInstance* inst, const ChartSignals<N>& signals,
+  static void record_range(const RangeTarget& to, const ChartSignals<N>& signals,
                            std::integer_sequence<int, E...>) {
-    (sf_cov_record_data_range(machine_debug_instance, machine_debug_number, inst->chartNumber,
-                              inst->instanceNumber, D, signals.address[D][E]),
-     ...);
+    const double* values = signals.address[D];
+    (sf_cov_record_data_range(to.debug, to.machine, to.chart, to.instance, D, values[E]), ...);
   }
   template <int... D>
   static void record_ranges(const ChartInstance* inst, const ChartSignals<N>& signals,
                             std::integer_sequence<int, D...>) {
-    (record_range<D>(inst, signals,
+    const RangeTarget to{machine_debug_instance, machine_debug_number, inst->chartNumber,
+                         inst->instanceNumber};
+    (record_range<D>(to, signals,
                      std::make_integer_sequence<int, Traits::kData[D].shape.elements()>{}),
      ...);
   }

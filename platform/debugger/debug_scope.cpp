@@ -1,6 +1,7 @@
 // Symbol scopes of a running MATLAB function, and what a line-stop action can
 // do with the innermost one: read and assign its symbols.
 #include <algorithm>
+#include <utility>
 
 #include "debug_state.h"
 
@@ -22,16 +23,22 @@ void sf_debug_enter_scope_recorded(DebugInstance* debugger, int a, int symbolCou
   // A scope left open by a step that ended in an error is never closed: keep
   // only the innermost ones.
   if (instance->scopes.size() >= zqdbg::kMaxScopeDepth) instance->scopes.pop_front();
-  zqdbg::ScopeRecord& scope = instance->scopes.emplace_back();
+  // The record reuses the storage of the scope left last, so a step that
+  // opens one scope allocates nothing once its first scope has been left.
+  zqdbg::ScopeRecord& scope = instance->scopes.emplace_back(std::move(instance->spareScope));
+  instance->spareScope = zqdbg::ScopeRecord();
   scope.a = a;
   scope.symbolCount = symbolCount;
   scope.scratchCount = symbolCount2;
   scope.scratch = scratch;
   int kept = std::clamp(symbolCount, 0, zqdbg::kMaxScopeSymbols);
+  scope.names.clear();
   scope.names.resize(kept);
-  scope.symbols.resize(kept);
+  scope.symbols.assign(kept, zqdbg::ScopeSymbol{});
   if (symbolNames != nullptr) {
-    for (int k = 0; k < kept; ++k) scope.names[k] = zqdbg::detail::copy_text(symbolNames[k]);
+    for (int k = 0; k < kept; ++k) {
+      if (symbolNames[k] != nullptr) scope.names[k].assign(symbolNames[k]);
+    }
   }
   // The scratch array has one entry per symbol.
   if (scratch != nullptr) {
@@ -81,6 +88,7 @@ void sf_debug_leave_scope_recorded(DebugInstance* debugger) {
     ++instance->counts.unmatched;
     return;
   }
+  instance->spareScope = std::move(instance->scopes.back());
   instance->scopes.pop_back();
 }
 

@@ -86,8 +86,10 @@ struct InstanceState final : DebugInstance {
   std::vector<std::unique_ptr<zqdbg::ChartRecord>> charts;      // chart k at k-1
   std::map<int, uint32_t> chartByFileNumber;
 
-  // Open symbol scopes, innermost last.
+  // Open symbol scopes, innermost last, and the storage of the scope left
+  // last, which the next scope reuses.
   std::deque<zqdbg::ScopeRecord> scopes;
+  zqdbg::ScopeRecord spareScope;
 
   // Line-stop actions.
   std::vector<zqdbg::detail::LineActionEntry> lineActions;
