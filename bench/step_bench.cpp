@@ -67,13 +67,13 @@ void bare_kernel(benchmark::State& state, int chart) {
   }
   const KernelPorts ports(bench.block());
   const Kernel kernel = bare_kernel_of(chart);
-  const uint64_t before = allocation_count();
+  const uint64_t before = zqalloc::allocation_count();
   for (auto _ : state) {
     kernel(ports);
     benchmark::ClobberMemory();
   }
-  state.counters["allocs_per_step"] =
-      static_cast<double>(allocation_count() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(zqalloc::allocation_count() - before) /
+                                      static_cast<double>(state.iterations());
 }
 
 void full_step(benchmark::State& state, int chart, bool debugger) {
@@ -83,13 +83,13 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
     return;
   }
   SFcnBlock* block = bench.block().sfcn();
-  const uint64_t before = allocation_count();
+  const uint64_t before = zqalloc::allocation_count();
   for (auto _ : state) {
     sf_mdl_outputs(block);
     benchmark::ClobberMemory();
   }
-  state.counters["allocs_per_step"] =
-      static_cast<double>(allocation_count() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(zqalloc::allocation_count() - before) /
+                                      static_cast<double>(state.iterations());
   if (!block->errorStatus.empty()) {
     state.SkipWithError(block->errorStatus.c_str());
     return;

@@ -1,110 +1,22 @@
 // A null or disabled debugger instance: every operation returns at once, writes
 // nothing through its out-parameters, records nothing and allocates nothing.
 // And an enabled instance with its log off keeps its memory bounded over a long
-// run. Allocations are counted by replacing the global operator new.
+// run. The test program counts every allocation and release.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocation_counter.h"
 #include "debug_recorder.h"
 #include "mx_host.h"
 #include "sf_debug.h"
 
-// The replacement operator new and delete below use malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
 
-bool g_counting = false;
-long g_news = 0;
-long g_deletes = 0;
-
-void* counted_alloc(std::size_t size, std::size_t alignment = 0) {
-  if (g_counting) ++g_news;
-  if (size == 0) size = 1;
-  if (alignment == 0) return std::malloc(size);
-  size = (size + alignment - 1) / alignment * alignment;
-  return std::aligned_alloc(alignment, size);
-}
-
-void counted_free(void* pointer) {
-  if (pointer != nullptr && g_counting) ++g_deletes;
-  std::free(pointer);
-}
-
-// Counts allocations and frees between its construction and stop().
-class AllocationCount {
- public:
-  AllocationCount() {
-    g_news = 0;
-    g_deletes = 0;
-    g_counting = true;
-  }
-  ~AllocationCount() { g_counting = false; }
-  void stop() { g_counting = false; }
-  long news() const { return g_news; }
-  long deletes() const { return g_deletes; }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = counted_alloc(size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t size) {
-  void* p = counted_alloc(size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return counted_alloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return counted_alloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  void* p = counted_alloc(size, static_cast<std::size_t>(alignment));
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  void* p = counted_alloc(size, static_cast<std::size_t>(alignment));
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void operator delete(void* p) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p) noexcept {
-  counted_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  counted_free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  counted_free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  counted_free(p);
-}
-
-namespace {
+using zqalloc::AllocationCount;
 
 mxArray* scalar_getter(void*, void* data) {
   return mxCreateDoubleScalar(*static_cast<double*>(data));
@@ -293,8 +205,8 @@ TEST(DebuggerOff, EveryOperationReturnsAtOnceWithoutAllocating) {
       AllocationCount count;
       op.run(instance, out);
       count.stop();
-      EXPECT_EQ(count.news(), 0) << op.name << (instance ? " (disabled)" : " (null)");
-      EXPECT_EQ(count.deletes(), 0) << op.name;
+      EXPECT_EQ(count.allocations(), 0u) << op.name << (instance ? " (disabled)" : " (null)");
+      EXPECT_EQ(count.releases(), 0u) << op.name;
       expect_untouched(out, op.name);
     }
   }
@@ -384,7 +296,7 @@ TEST(DebuggerMemory, CountsStayExactAndMemoryBoundedWithoutTheLog) {
   AllocationCount count;
   for (int k = 1; k < kSteps; ++k) one_step(d, rad, deg, scratch);
   count.stop();
-  EXPECT_EQ(count.news(), count.deletes()) << "memory grows with the number of steps";
+  EXPECT_EQ(count.allocations(), count.releases()) << "memory grows with the number of steps";
 
   zqdbg::Counts c = zqdbg::counts(d);
   EXPECT_EQ(c.stepEntries, uint64_t{kSteps});

@@ -11,6 +11,7 @@
 namespace {
 
 uint64_t g_allocations = 0;
+uint64_t g_releases = 0;
 
 void* allocate(std::size_t size) {
   ++g_allocations;
@@ -18,15 +19,24 @@ void* allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
+void release(void* p) {
+  if (p != nullptr) ++g_releases;
+  std::free(p);
+}
+
 }  // namespace
 
-namespace zqbench {
+namespace zqalloc {
 
 uint64_t allocation_count() {
   return g_allocations;
 }
 
-}  // namespace zqbench
+uint64_t release_count() {
+  return g_releases;
+}
+
+}  // namespace zqalloc
 
 void* operator new(std::size_t size) {
   return allocate(size);
@@ -52,32 +62,32 @@ void* operator new[](std::size_t size, std::align_val_t align) {
   return ::operator new(size, align);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete(void* p) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete[](void* p) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
+  release(p);
 }
