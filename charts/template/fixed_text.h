@@ -1,5 +1,5 @@
 // Compile-time texts: a chart's names and messages are made from its number
-// and fixed pieces once, when the module is built, and live in static storage.
+// and fixed texts once, when the module is built, and live in static storage.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "host_fixture.h"
 #include "machine.h"
@@ -96,6 +98,23 @@ TEST_F(MethodDriverTest, MatlabErrorsAreCaughtIntoTheResult) {
             "The chart name Chart2 is not present in the compiled state machine. Cannot continue "
             "simulation.");
   EXPECT_EQ(result.failure(), result.message);
+}
+
+// Chart numbers that name no chart the module carries, through mexFunction:
+// each method reaches the routing's MATLAB error, none reaches a chart.
+TEST_F(MethodDriverTest, ChartNumbersThatNameNoChartEndInTheRoutingsError) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double numbers[] = {0.0, 33.0, std::nan(""), inf, -inf, 1e300, -2147483650.0};
+  for (double number : numbers) {
+    zqhost::HostBlock& block = chart_block(2, "Zorvek_Quelsim1/Gain");
+    block.set_chart_number(number);
+    const MethodResult result = zqhost::set_up(block);
+    EXPECT_TRUE(result.matlabError) << number;
+    EXPECT_EQ(result.message,
+              "The chart name Gain is not present in the compiled state machine. Cannot continue "
+              "simulation.")
+        << number;
+  }
 }
 
 TEST_F(MethodDriverTest, StateGetAndSetRoundTripThroughTheSession) {

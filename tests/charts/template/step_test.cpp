@@ -3,6 +3,7 @@
 // without a usable port.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,15 @@ TEST_F(StepTest, RejectedAssignmentEndsTheStepAndClosesTheScope) {
 }
 
 TEST_F(StepTest, OutputsAreBitIdenticalWithTheDebuggerOnAndOff) {
-  const double inputs[] = {1.0, -0.0, 0.1, 1e-300, -123.456, 4e306};
+  const double inputs[] = {1.0,
+                           -0.0,
+                           0.1,
+                           1e-300,
+                           -123.456,
+                           4e306,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
   for (int chart : {2, 16}) {
     std::vector<double> off;
     {
