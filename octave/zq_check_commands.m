@@ -56,6 +56,11 @@ function chart_checksums()
     zq_assert_bits(call('sf_get_check_sum', 'chart', chart), [0 0 0 0], ...
                    sprintf('chart %g', chart));
   end
+  % A text argument is read by its first character code: char(2) names chart 2,
+  % the text '2' (code 50) no chart.
+  zq_assert_bits(call('sf_get_check_sum', 'chart', char(2)), zq_chart_facts(2).checksumWords, ...
+                 'chart char(2)');
+  zq_assert_bits(call('sf_get_check_sum', 'chart', '2'), [0 0 0 0], 'chart text 2');
 end
 
 function unsuccessful()

@@ -11,7 +11,13 @@ bool is_text(const mxArray* argument) {
 }
 
 int chart_number_argument(const mxArray* argument) {
-  if (argument == nullptr || !(mxIsNumeric(argument) || mxIsLogical(argument))) return 0;
+  // A cell, a struct or another non-numeric class has no first value that every
+  // host reads alike (a host may raise an error): it names no chart. A text's
+  // first value is its first character code.
+  if (argument == nullptr ||
+      !(mxIsNumeric(argument) || mxIsLogical(argument) || mxIsChar(argument))) {
+    return 0;
+  }
   // An empty array has no first element and names no chart. It is not read:
   // a host may refuse to read an empty array as a scalar and raise an error of
   // its own, where a chart number that names no chart must give the empty answer.

@@ -31,10 +31,10 @@ inline bool text_equals(const char* buffer, const char* name) {
 
 // The chart file number an argument names: its first element read with
 // mxGetScalar and truncated toward zero (2.9 gives 2, -0.5 gives 0). A value
-// that is NaN, infinite or outside the int range, and an argument that is not
-// numeric or logical (text, cell, struct), and an empty array give 0, which
+// that is NaN, infinite or outside the int range, an argument that is neither
+// numeric, logical nor text (cell, struct), and an empty array give 0, which
 // names no chart: their conversion to int would otherwise be undefined or
-// depend on the host.
+// depend on the host. A text is read by its first character code.
 int chart_number_argument(const mxArray* argument);
 
 }  // namespace zq_commands

@@ -91,6 +91,19 @@ TEST_F(ZqHostCliTest, ReadsStandardInputAndWritesStandardOutput) {
   EXPECT_EQ(out(), "t,Rad\n0," + zqhost::format_double(180 * 0.0174532925) + "\n");
 }
 
+TEST_F(ZqHostCliTest, DebugPrintsTheDebuggersSummaryAfterTheRun) {
+  write("in.csv", "Rad\n1\n2\n");
+  ASSERT_EQ(run("run --chart 2 --debug --in " + at("in.csv")), 0) << err();
+  EXPECT_EQ(out(), "t,Deg\n0,57.2957795\n0.01,114.591559\n");
+  const std::string summary = err();
+  EXPECT_EQ(summary.rfind("Chart debugger summary\n", 0), 0u) << summary;
+  EXPECT_NE(summary.find("step entries: 2\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("line hits:\n  line -4: 2\n  line 4: 2\n"), std::string::npos) << summary;
+  // Without the flag the run says nothing on standard error.
+  ASSERT_EQ(run("run --chart 2 --in " + at("in.csv")), 0);
+  EXPECT_EQ(err(), "");
+}
+
 TEST_F(ZqHostCliTest, RunsTheBundledExample) {
   const fs::path example = source_dir() / "examples" / "angles_rad.csv";
   ASSERT_EQ(run("run --chart 2 --in '" + example.string() + "'"), 0) << err();

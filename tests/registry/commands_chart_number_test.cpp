@@ -121,7 +121,8 @@ const NumberCase kCases[] = {
      },
      2},
     {"an empty double", [] { return MxPtr(mxCreateDoubleMatrix(0, 0, mxREAL)); }, 0},
-    {"char(2)", [] { return MxPtr(mxCreateString("\x02")); }, 0},
+    {"char(2)", [] { return MxPtr(mxCreateString("\x02")); }, 2},
+    {"the text \"2\" (character code 50)", [] { return MxPtr(mxCreateString("2")); }, 0},
     {"a cell", [] { return MxPtr(mxCreateCellMatrix(1, 1)); }, 0},
     {"a struct",
      [] {

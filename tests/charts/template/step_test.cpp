@@ -78,40 +78,63 @@ TEST_F(StepTest, DegreeToRadianStepReportsTheOutputFirst) {
 }
 
 TEST_F(StepTest, ScopeHoldsTheKernelSymbolsWithTheChartsCallbacks) {
-  DebuggerOn debugger;
-  HostBlock& block = running_block(2);
-  block.set_input(0, {2.0});
-  bool stopped = false;
-  zqdbg::add_line_action(machine_debug_instance, 4, [&](const zqdbg::LineStop& stop) {
-    stopped = true;
-    EXPECT_EQ(stop.symbol_names(), (std::vector<std::string>{"nargin", "nargout", "Rad", "Deg"}));
-    const zqdbg::ScopeRecord* scope = zqdbg::innermost_scope(machine_debug_instance);
-    ASSERT_NE(scope, nullptr);
-    ASSERT_EQ(scope->symbols.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-      const zqdbg::ScopeSymbol& s = scope->symbols[i];
-      EXPECT_TRUE(s.added);
-      EXPECT_EQ(s.getter, &c2_Zorvek_Quelsim1_data_to_mx_double) << i;
-      EXPECT_EQ(s.setter, i == 2 ? nullptr : &c2_Zorvek_Quelsim1_data_from_mx_double) << i;
-    }
-    // The values the debugger sees: nargin and nargout 1, the input's copy,
-    // and the output still zero before its line has run.
-    const struct {
-      const char* name;
-      double value;
-    } expected[] = {{"nargin", 1.0}, {"nargout", 1.0}, {"Rad", 2.0}, {"Deg", 0.0}};
-    for (const auto& e : expected) {
-      zqhost::MxPtr value(stop.read(e.name));
-      ASSERT_NE(value, nullptr) << e.name;
-      EXPECT_SAME_DOUBLE(e.value, mxGetScalar(value.get()));
-    }
-    EXPECT_EQ(stop.current_event(), -1);
-  });
-  ASSERT_TRUE(zqhost::step(block, 0.0).ok());
-  EXPECT_TRUE(stopped);
-  EXPECT_EQ(zqdbg::open_scope_count(machine_debug_instance), 0u);
-  zqdbg::clear_line_actions(machine_debug_instance);
-  zqhost::terminate(block);
+  const struct {
+    int chart;
+    const char* input;
+    const char* output;
+    DataValueGetter getter;
+    DataValueSetter setter;
+  } charts[] = {
+      {2, "Rad", "Deg", &c2_Zorvek_Quelsim1_data_to_mx_double,
+       &c2_Zorvek_Quelsim1_data_from_mx_double},
+      {16, "Deg", "Rad", &c16_Zorvek_Quelsim1_data_to_mx_double,
+       &c16_Zorvek_Quelsim1_data_from_mx_double},
+  };
+  for (const auto& chart : charts) {
+    SCOPED_TRACE(chart.chart);
+    DebuggerOn debugger;
+    HostBlock& block = running_block(chart.chart);
+    block.set_input(0, {2.0});
+    bool stopped = false;
+    zqdbg::add_line_action(machine_debug_instance, 4, [&](const zqdbg::LineStop& stop) {
+      stopped = true;
+      EXPECT_EQ(stop.symbol_names(),
+                (std::vector<std::string>{"nargin", "nargout", chart.input, chart.output}));
+      const zqdbg::ScopeRecord* scope = zqdbg::innermost_scope(machine_debug_instance);
+      ASSERT_NE(scope, nullptr);
+      ASSERT_EQ(scope->symbols.size(), 4u);
+      EXPECT_NE(scope->scratch, nullptr);
+      // Each symbol is its own double of the step's storage, in symbol order,
+      // never the port's signal.
+      const double* first = static_cast<const double*>(scope->symbols[0].address);
+      for (int i = 0; i < 4; ++i) {
+        const zqdbg::ScopeSymbol& sym = scope->symbols[i];
+        EXPECT_TRUE(sym.added) << i;
+        EXPECT_EQ(sym.address, first + i) << i;
+        EXPECT_NE(sym.address, block.input(0).data()) << i;
+        EXPECT_NE(sym.address, block.output(1).data()) << i;
+        EXPECT_EQ(sym.getter, chart.getter) << i;
+        EXPECT_EQ(sym.setter, i == 2 ? nullptr : chart.setter) << i;
+      }
+      // The values the debugger sees: nargin and nargout 1, the input's copy,
+      // and the output still zero before its line has run.
+      const struct {
+        const char* name;
+        double value;
+      } expected[] = {{"nargin", 1.0}, {"nargout", 1.0}, {chart.input, 2.0}, {chart.output, 0.0}};
+      for (const auto& e : expected) {
+        zqhost::MxPtr value(stop.read(e.name));
+        ASSERT_NE(value, nullptr) << e.name;
+        EXPECT_SAME_DOUBLE(e.value, mxGetScalar(value.get()));
+      }
+      EXPECT_EQ(stop.current_event(), -1);
+    });
+    ASSERT_TRUE(zqhost::step(block, 0.0).ok());
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(zqdbg::open_scope_count(machine_debug_instance), 0u);
+    zqdbg::clear_line_actions(machine_debug_instance);
+    zqhost::terminate(block);
+  }
 }
 
 struct Assignment {
