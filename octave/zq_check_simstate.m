@@ -118,7 +118,9 @@ function conversion_import_errors()
     zq_block_gateway('set_output', h, 1, 11);
     state = conversion_state(2, 22, 1);
     state.values.(table{i, 1}) = table{i, 2};
-    zq_assert_error(@() zq_block_gateway('method', h, 145, state), import_error(table{i, 3}));
+    % The import error ends the set as a MATLAB error of the module's own (no
+    % identifier), not as a block error status.
+    zq_assert_error(@() zq_block_gateway('method', h, 145, state), import_error(table{i, 3}), '');
     if table{i, 4}
       kept = 22;
     else
@@ -215,7 +217,7 @@ function attitude_partial_restore()
   state = attitude_state(1, wanted, 1);
   state.values.P = reshape(wanted{3}, 1, 4);
   zq_assert_error(@() zq_block_gateway('method', h, 145, state), ...
-                  import_error('Size mismatch for MATLAB expression ''P''. Expected = 2x2 Actual = 1x4'));
+                  import_error('Size mismatch for MATLAB expression ''P''. Expected = 2x2 Actual = 1x4'), '');
   % Entries before P in the state's order (Angolo, Atan, K1) are restored;
   % P and the later ones (angle1, bias1, y1) and the flag keep their values.
   restored = [1 2 5];
