@@ -52,9 +52,17 @@ void sf_mdl_terminate(SFcnBlock* block) {
   if (block == nullptr) return;
   if (machine_skip_method(0) != 0) return;
   sf_reset_error_state();
+  // The block's end is counted and the module unlocked also when the chart's
+  // terminate raises an error (a port it reads is missing): the error still
+  // reaches MATLAB, but the model's stop is not lost with it.
+  struct EndOfBlock {
+    SFcnBlock* block;
+    ~EndOfBlock() {
+      block->userData = nullptr;
+      machine_stop();
+      while (mexIsLocked()) mexUnlock();
+    }
+  } end{block};
   ChartMethods* table = sf_block_chart_methods(block);
   if (table != nullptr && table->terminateFn != nullptr) table->terminateFn(table->instance);
-  block->userData = nullptr;
-  machine_stop();
-  while (mexIsLocked()) mexUnlock();
 }

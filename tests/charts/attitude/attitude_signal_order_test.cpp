@@ -165,14 +165,12 @@ TEST_P(AttitudeExportRefusalTest, EverySignalIsTakenBeforeTheFirstVariable) {
   EXPECT_EQ(result.matlabError, c.firstIsOutput);
   EXPECT_EQ(result.failure(), expected);
   EXPECT_TRUE(session().variable_names("base").empty());
-  // The instance is freed all the same.
+  // The instance is freed, the model's stop counted and the module unlocked
+  // all the same.
   EXPECT_EQ(block.sfcn()->userData, nullptr);
-  if (result.matlabError) {
-    // The error left the terminate entry before the model counted the stop
-    // and unlocked the module: do it here, as the entry would have.
-    while (machine_start_count != 0) machine_stop();
-    while (mexIsLocked()) mexUnlock();
-  }
+  EXPECT_EQ(machine_start_count, 0u);
+  EXPECT_EQ(machine_debug_instance, nullptr);
+  EXPECT_FALSE(mexIsLocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttitudeExportRefusalTest,
