@@ -15,7 +15,8 @@ namespace zqmx {
 // runs). It unwinds to the caller of the MEX function or to mexCallMATLAB.
 class MexError {
  public:
-  MexError(std::string id, std::string message) : id_(std::move(id)), message_(std::move(message)) {}
+  MexError(std::string id, std::string message)
+      : id_(std::move(id)), message_(std::move(message)) {}
   const std::string& identifier() const { return id_; }
   const std::string& message() const { return message_; }
 
@@ -28,6 +29,10 @@ class MexError {
 // included, and the number of those made persistent.
 size_t live_arrays();
 size_t persistent_arrays();
+// Number of blocks mxMalloc and mxCalloc handed out, and mxFree took back,
+// since the program started.
+size_t memory_blocks_allocated();
+size_t memory_blocks_freed();
 // Number of mxDestroyArray calls refused because the pointer was not a live
 // array (destroyed twice, or destroyed both alone and with its container).
 size_t invalid_destroys();
@@ -36,8 +41,7 @@ void reset_invalid_destroys();
 // A MATLAB function callable by name through mexCallMATLAB. It receives the
 // arguments (still owned by the caller) and fills plhs[0..nlhs-1] with new
 // arrays that the caller owns; it reports a failure by calling mexErrMsgTxt.
-using MatlabFunction =
-    std::function<void(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[])>;
+using MatlabFunction = std::function<void(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[])>;
 
 // The MATLAB session that the MEX services talk to.
 class Session {

@@ -8,6 +8,8 @@ namespace {
 
 int g_failures_pending = 0;
 long g_live_allocations = 0;
+long g_allocations_made = 0;
+long g_frees_made = 0;
 
 }  // namespace
 
@@ -18,7 +20,10 @@ void* utMalloc(size_t size) {
   }
   // A request for nothing still yields a distinct block that utFree accepts.
   void* memory = std::malloc(size != 0 ? size : 1);
-  if (memory != nullptr) ++g_live_allocations;
+  if (memory != nullptr) {
+    ++g_live_allocations;
+    ++g_allocations_made;
+  }
   return memory;
 }
 
@@ -26,6 +31,7 @@ void utFree(void* pointer) {
   if (pointer == nullptr) return;
   std::free(pointer);
   --g_live_allocations;
+  ++g_frees_made;
 }
 
 void ut_fail_next_allocations(int count) {
@@ -34,4 +40,12 @@ void ut_fail_next_allocations(int count) {
 
 long ut_live_allocations() {
   return g_live_allocations;
+}
+
+long ut_allocations_made() {
+  return g_allocations_made;
+}
+
+long ut_frees_made() {
+  return g_frees_made;
 }

@@ -1,9 +1,13 @@
 // The program's replacement of the global operator new and delete: malloc and
-// free, with a count of the allocations.
+// free, with a count of the allocations; the host allocators (utMalloc,
+// mxMalloc, mxCalloc) count their own blocks, which are added in.
 #include "allocation_counter.h"
 
 #include <cstdlib>
 #include <new>
+
+#include "mx_host.h"
+#include "ut.h"
 
 // The replacements pair malloc with free themselves.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -29,11 +33,12 @@ void release(void* p) {
 namespace zqalloc {
 
 uint64_t allocation_count() {
-  return g_allocations;
+  return g_allocations + static_cast<uint64_t>(ut_allocations_made()) +
+         zqmx::memory_blocks_allocated();
 }
 
 uint64_t release_count() {
-  return g_releases;
+  return g_releases + static_cast<uint64_t>(ut_frees_made()) + zqmx::memory_blocks_freed();
 }
 
 }  // namespace zqalloc

@@ -1,14 +1,16 @@
 // Counts the heap allocations of the whole program: the program that links
 // this replaces the global operator new and delete (malloc and free), so every
-// allocation and release made through them is seen.
+// allocation and release made through them is seen, and adds the blocks of the
+// host allocators (utMalloc and utFree, mxMalloc, mxCalloc and mxFree).
 #pragma once
 
 #include <cstdint>
 
 namespace zqalloc {
 
-// Allocations made through operator new, and non-null pointers released
-// through operator delete, since the program started.
+// Allocations made through operator new and the host allocators, and non-null
+// pointers released through operator delete and the host allocators, since the
+// program started.
 uint64_t allocation_count();
 uint64_t release_count();
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,82 @@ TEST_F(SimStateTest, DescriptionCarriesTheChecksumAndTheDecodedVarInfo) {
     EXPECT_EQ(text_of(mxGetField(varInfo, 1, "name")),
               "is_active_c" + std::to_string(c.chart) + "_Zorvek_Quelsim1");
     zqhost::terminate(block);
+  }
+}
+
+// The description as a whole, against the charts' tables: the checksum words
+// and one "varInfo" element per raw entry, in raw order.
+TEST_F(SimStateTest, DescriptionIsTheChartsTable) {
+  struct Element {
+    double type;
+    double srcId;
+    const char* name;
+  };
+  struct Case {
+    int chart;
+    mxArray* (*build)();
+    double checksum[4];
+    std::vector<Element> varInfo;
+  };
+  const Case cases[] = {
+      {16,
+       c16_Zorvek_Quelsim1_build_simstate_info,
+       {420641254.0, 2599561609.0, 1054429644.0, 2609629514.0},
+       {{1, 4, "Rad"}, {8, 0, "is_active_c16_Zorvek_Quelsim1"}}},
+      {1,
+       c1_Zorvek_Quelsim1_build_simstate_info,
+       {438674547.0, 4225490029.0, 4006977771.0, 3055597671.0},
+       {{1, 5, "Angolo"},
+        {1, 27, "Atan"},
+        {1, 30, "K1"},
+        {1, 28, "P"},
+        {1, 32, "angle1"},
+        {1, 29, "bias1"},
+        {1, 31, "y1"},
+        {8, 0, "is_active_c1_Zorvek_Quelsim1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chart " + std::to_string(c.chart));
+    MxPtr info(c.build());
+    ASSERT_TRUE(mxIsStruct(info.get()));
+    ASSERT_EQ(mxGetNumberOfElements(info.get()), 1u);
+    ASSERT_EQ(mxGetNumberOfFields(info.get()), 2);
+    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 0), "chartChecksum");
+    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 1), "varInfo");
+
+    const mxArray* checksum = mxGetFieldByNumber(info.get(), 0, 0);
+    ASSERT_TRUE(mxIsDouble(checksum));
+    EXPECT_FALSE(mxIsComplex(checksum));
+    ASSERT_EQ(mxGetM(checksum), 1u);
+    ASSERT_EQ(mxGetN(checksum), 4u);
+    EXPECT_SAME_DOUBLES(std::vector<double>(c.checksum, c.checksum + 4),
+                        std::span<const double>(mxGetPr(checksum), 4));
+
+    const mxArray* varInfo = mxGetFieldByNumber(info.get(), 0, 1);
+    ASSERT_TRUE(mxIsStruct(varInfo));
+    ASSERT_EQ(mxGetM(varInfo), 1u);
+    ASSERT_EQ(mxGetN(varInfo), c.varInfo.size());
+    ASSERT_EQ(mxGetNumberOfFields(varInfo), 4);
+    const char* const fields[4] = {"type", "srcId", "name", "auxInfo"};
+    for (int f = 0; f < 4; ++f) EXPECT_STREQ(mxGetFieldNameByNumber(varInfo, f), fields[f]);
+    for (size_t i = 0; i < c.varInfo.size(); ++i) {
+      SCOPED_TRACE("element " + std::to_string(i));
+      const Element& e = c.varInfo[i];
+      const mxArray* type = mxGetFieldByNumber(varInfo, i, 0);
+      const mxArray* srcId = mxGetFieldByNumber(varInfo, i, 1);
+      const mxArray* name = mxGetFieldByNumber(varInfo, i, 2);
+      const mxArray* auxInfo = mxGetFieldByNumber(varInfo, i, 3);
+      ASSERT_TRUE(type != nullptr && srcId != nullptr && name != nullptr && auxInfo != nullptr);
+      ASSERT_TRUE(mxIsDouble(type) && mxGetNumberOfElements(type) == 1);
+      ASSERT_TRUE(mxIsDouble(srcId) && mxGetNumberOfElements(srcId) == 1);
+      EXPECT_SAME_DOUBLE(e.type, *mxGetPr(type));
+      EXPECT_SAME_DOUBLE(e.srcId, *mxGetPr(srcId));
+      ASSERT_TRUE(mxIsChar(name));
+      EXPECT_EQ(mxGetM(name), 1u);
+      EXPECT_EQ(mxGetN(name), std::string(e.name).size());
+      EXPECT_EQ(text_of(name), e.name);
+      EXPECT_TRUE(mxIsEmpty(auxInfo));
+    }
   }
 }
 
@@ -303,6 +380,7 @@ TEST_F(SimStateTest, FailedConversionsRaiseTheirMessages) {
 
 TEST_F(SimStateTest, FailedDecodeEndsTheGetBeforeAnyConversion) {
   HostBlock& block = running_block(2);
+  block.output(1)[0] = 4.0;
   session().set_subcommand("sf", "mxDecode", zqhost::failing_function("bad text"));
   session().clear_calls();
   zqhost::StateResult got = zqhost::get_sim_state(block);
@@ -313,7 +391,51 @@ TEST_F(SimStateTest, FailedDecodeEndsTheGetBeforeAnyConversion) {
     ASSERT_FALSE(call.args.empty());
     EXPECT_EQ(call.args[0].find("chart_simctx"), std::string::npos) << call.args[0];
   }
+  EXPECT_SAME_DOUBLE(4.0, block.output(1)[0]);
   zqhost::terminate(block);
+}
+
+// A decode that fails, or gives no struct array of the chart's entries, ends
+// the set while its description is built: before "chart_simctx_high2raw"
+// (which here would give back a raw form that passes), so nothing changes.
+TEST_F(SimStateTest, FailedDecodeEndsTheSetBeforeAnyConversion) {
+  struct Case {
+    const char* name;
+    zqmx::MatlabFunction (*decode)();
+  };
+  const Case cases[] = {
+      {"raises", [] { return zqhost::failing_function("bad text"); }},
+      {"gives a double", [] { return zqhost::answering_function(mxCreateDoubleScalar(1.0)); }},
+      {"gives one element",
+       [] {
+         const char* field = "type";
+         return zqhost::answering_function(mxCreateStructMatrix(1, 1, 1, &field));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostBlock& block = running_block(2);
+    block.output(1)[0] = 11.0;
+    instance(block)->is_active = 2;
+    answer_high2raw(raw_cell({mxCreateDoubleScalar(2.5), uint8_scalar(1)}));
+    session().set_subcommand("sf", "mxDecode", c.decode());
+    MxPtr state = any_state();
+    session().clear_calls();
+    const size_t live = zqmx::live_arrays();
+    const zqhost::MethodResult set = zqhost::set_sim_state(block, state.get());
+    EXPECT_EQ(zqmx::live_arrays(), live);
+    EXPECT_TRUE(set.matlabError);
+    EXPECT_EQ(set.message,
+              "Stateflow Internal Error: \nError calling 'mxDecode' for encoded struct array.\n");
+    std::vector<std::string> calls;
+    for (const zqhost::RecordedCall& call : session().calls()) {
+      calls.push_back(call.function + " " + (call.args.empty() ? "" : call.args[0]));
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"sf 'mxDecode'"});
+    EXPECT_SAME_DOUBLE(11.0, block.output(1)[0]);
+    EXPECT_EQ(instance(block)->is_active, 2);
+    zqhost::terminate(block);
+  }
 }
 
 }  // namespace
