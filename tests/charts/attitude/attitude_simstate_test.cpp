@@ -2,6 +2,8 @@
 // order of the output names, each from its own port, and its restore.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,41 +37,62 @@ const RawEntry kRawEntries[7] = {{0, 1, 1}, {1, 1, 1}, {4, 2, 1}, {2, 2, 2},
                                  {6, 1, 1}, {3, 1, 1}, {5, 1, 1}};
 
 TEST_F(AttitudeSimStateTest, RawStateHoldsTheOutputsInNameOrderThenTheFlag) {
-  HostBlock& block = running_block(6);
-  const AttitudeOutputs outputs = distinct_outputs(0.0);
-  load_outputs(block, outputs);
-  zqhost::MxPtr raw(c6_Zorvek_Quelsim1_pack_raw_simctx(instance(block)));
-  ASSERT_NE(raw, nullptr);
-  ASSERT_TRUE(mxIsCell(raw.get()));
-  ASSERT_EQ(mxGetM(raw.get()), 8u);
-  ASSERT_EQ(mxGetN(raw.get()), 1u);
-  for (int i = 0; i < 7; ++i) {
-    const mxArray* entry = mxGetCell(raw.get(), i);
-    ASSERT_NE(entry, nullptr) << i;
-    EXPECT_TRUE(mxIsDouble(entry)) << i;
-    EXPECT_EQ(mxGetM(entry), kRawEntries[i].rows) << i;
-    EXPECT_EQ(mxGetN(entry), kRawEntries[i].cols) << i;
-    const std::vector<double>& values = outputs[static_cast<size_t>(kRawEntries[i].output)];
-    EXPECT_SAME_DOUBLES(values, std::span<const double>(mxGetPr(entry), values.size())) << i;
+  struct Case {
+    int chart;
+    mxArray* (*pack)(ChartInstance*);
+    uint8_t flag;
+  };
+  for (const Case& c : {Case{1, c1_Zorvek_Quelsim1_pack_raw_simctx, 1},
+                        Case{6, c6_Zorvek_Quelsim1_pack_raw_simctx, 0}}) {
+    SCOPED_TRACE("chart " + std::to_string(c.chart));
+    HostBlock& block = running_block(c.chart);
+    const AttitudeOutputs outputs = distinct_outputs(0.0);
+    load_outputs(block, outputs);
+    instance(block)->is_active = c.flag;
+    zqhost::MxPtr raw(c.pack(instance(block)));
+    ASSERT_NE(raw, nullptr);
+    ASSERT_TRUE(mxIsCell(raw.get()));
+    ASSERT_EQ(mxGetM(raw.get()), 8u);
+    ASSERT_EQ(mxGetN(raw.get()), 1u);
+    for (int i = 0; i < 7; ++i) {
+      const mxArray* entry = mxGetCell(raw.get(), i);
+      ASSERT_NE(entry, nullptr) << i;
+      EXPECT_TRUE(mxIsDouble(entry)) << i;
+      EXPECT_FALSE(mxIsComplex(entry)) << i;
+      EXPECT_EQ(mxGetNumberOfDimensions(entry), 2u) << i;
+      EXPECT_EQ(mxGetM(entry), kRawEntries[i].rows) << i;
+      EXPECT_EQ(mxGetN(entry), kRawEntries[i].cols) << i;
+      const std::vector<double>& values = outputs[static_cast<size_t>(kRawEntries[i].output)];
+      ASSERT_EQ(mxGetNumberOfElements(entry), values.size()) << i;
+      EXPECT_SAME_DOUBLES(values, std::span<const double>(mxGetPr(entry), values.size())) << i;
+    }
+    const mxArray* flag = mxGetCell(raw.get(), 7);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(mxIsUint8(flag));
+    EXPECT_FALSE(mxIsComplex(flag));
+    EXPECT_EQ(mxGetM(flag), 1u);
+    EXPECT_EQ(mxGetN(flag), 1u);
+    EXPECT_EQ(*static_cast<const uint8_t*>(mxGetData(flag)), c.flag);
+    zqhost::terminate(block);
   }
-  const mxArray* flag = mxGetCell(raw.get(), 7);
-  ASSERT_NE(flag, nullptr);
-  EXPECT_TRUE(mxIsUint8(flag));
-  EXPECT_EQ(*static_cast<const uint8_t*>(mxGetData(flag)), 0u);
-  zqhost::terminate(block);
 }
 
+// The flag saved as 1 comes back as 1 after an initialize has cleared it.
 TEST_F(AttitudeSimStateTest, SetPutsBackWhatGetSaved) {
   HostBlock& block = running_block(1);
   load_inputs(block, worked_step_inputs());
   ASSERT_TRUE(zqhost::step(block, 0.0).ok());
+  instance(block)->is_active = 1;
   zqhost::StateResult saved = zqhost::get_sim_state(block);
   ASSERT_TRUE(saved.result.ok()) << saved.result.failure();
   ASSERT_NE(saved.state, nullptr);
+  ASSERT_TRUE(zqhost::initialize(block).ok());
+  ASSERT_EQ(instance(block)->is_active, 0);
   load_outputs(block, distinct_outputs(100.0));
   const zqhost::MethodResult restored = zqhost::set_sim_state(block, saved.state.get());
   ASSERT_TRUE(restored.ok()) << restored.failure();
   expect_outputs(worked_step_outputs(), block);
+  EXPECT_EQ(instance(block)->is_active, 1);
   zqhost::terminate(block);
 }
 
