@@ -116,6 +116,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttitudeSignalOrderTest,
                            return std::string(param.param.what);
                          });
 
+// The whole order, pair by pair: of two neighbours in the order, with both
+// ports missing, the earlier one is refused. Together the pairs fix the order.
+TEST_F(AttitudeSignalOrderTest, EachPortIsTakenBeforeTheNextInTheOrder) {
+  struct Port {
+    bool output;
+    int port;
+  };
+  std::vector<Port> order;
+  for (int port = 7; port >= 2; --port) order.push_back({true, port});
+  for (int port = 11; port >= 1; --port) order.push_back({false, port});
+  order.push_back({true, 1});
+  order.push_back({false, 0});
+  HostBlock& block = running_block(1, "Zorvek_Quelsim1/Order");
+  load_inputs(block, worked_step_inputs());
+  for (size_t k = 0; k + 1 < order.size(); ++k) {
+    const Port first = order[k];
+    const Port next = order[k + 1];
+    std::vector<int> inputs;
+    std::vector<int> outputs;
+    for (const Port& p : {first, next}) (p.output ? outputs : inputs).push_back(p.port);
+    const OrderCase c{"", inputs, outputs, first.output, first.port};
+    zqhost::MethodResult result;
+    std::string expected;
+    {
+      CutPorts cut(block, c.inputs, c.outputs);
+      expected = expected_refusal(block, c);
+      result = zqhost::step(block, 0.25);
+    }
+    EXPECT_EQ(result.failure(), expected) << "pair " << k;
+  }
+  EXPECT_EQ(zqhost::terminate(block).errorStatus, "");
+}
+
 class AttitudeExportOrderTest : public ChartTest {};
 
 TEST_F(AttitudeExportOrderTest, ExportReadsOnlyInputsSevenToElevenAndOutputOne) {
