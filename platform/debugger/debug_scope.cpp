@@ -32,12 +32,16 @@ void sf_debug_enter_scope_recorded(DebugInstance* debugger, int a, int symbolCou
   scope.scratchCount = symbolCount2;
   scope.scratch = scratch;
   int kept = std::clamp(symbolCount, 0, zqdbg::kMaxScopeSymbols);
-  scope.names.clear();
+  // The names keep their storage from the scope before: assigning a name of
+  // the same length or shorter allocates nothing.
   scope.names.resize(kept);
   scope.symbols.assign(kept, zqdbg::ScopeSymbol{});
-  if (symbolNames != nullptr) {
-    for (int k = 0; k < kept; ++k) {
-      if (symbolNames[k] != nullptr) scope.names[k].assign(symbolNames[k]);
+  for (int k = 0; k < kept; ++k) {
+    const char* name = symbolNames != nullptr ? symbolNames[k] : nullptr;
+    if (name != nullptr) {
+      scope.names[k].assign(name);
+    } else {
+      scope.names[k].clear();
     }
   }
   // The scratch array has one entry per symbol.

@@ -9,6 +9,14 @@ namespace {
 // Bit of the block's option word that the start entry sets.
 constexpr uint32_t kStartOptionBit = 1u << 21;
 
+// What terminate does after the chart's own terminate: the block has no chart
+// instance any more, the model counts its stop, and the module is unlocked.
+void end_of_block(SFcnBlock* block) {
+  block->userData = nullptr;
+  machine_stop();
+  while (mexIsLocked()) mexUnlock();
+}
+
 }  // namespace
 
 namespace sf_entries {
@@ -52,17 +60,15 @@ void sf_mdl_terminate(SFcnBlock* block) {
   if (block == nullptr) return;
   if (machine_skip_method(0) != 0) return;
   sf_reset_error_state();
+  ChartMethods* table = sf_block_chart_methods(block);
   // The block's end is counted and the module unlocked also when the chart's
   // terminate raises an error (a port it reads is missing): the error still
   // reaches MATLAB, but the model's stop is not lost with it.
-  struct EndOfBlock {
-    SFcnBlock* block;
-    ~EndOfBlock() {
-      block->userData = nullptr;
-      machine_stop();
-      while (mexIsLocked()) mexUnlock();
-    }
-  } end{block};
-  ChartMethods* table = sf_block_chart_methods(block);
-  if (table != nullptr && table->terminateFn != nullptr) table->terminateFn(table->instance);
+  try {
+    if (table != nullptr && table->terminateFn != nullptr) table->terminateFn(table->instance);
+  } catch (...) {
+    end_of_block(block);
+    throw;
+  }
+  end_of_block(block);
 }

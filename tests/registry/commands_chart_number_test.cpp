@@ -1,6 +1,7 @@
 // The chart-number argument of the four chart queries through mexFunction: read
-// as a double and truncated toward zero; a value no int can hold and an
-// argument that is not numeric or logical name no chart.
+// as a double and truncated toward zero (a text by its first character code); a
+// value no int can hold, an empty array and an argument that is neither
+// numeric, logical nor text name no chart.
 #include <gtest/gtest.h>
 
 #include <cmath>
