@@ -77,6 +77,19 @@ class ChartTest : public zqtest::HostTest {
     return block;
   }
 
+  // The debugger's log of one step (104) of a running block at `time`, its
+  // pointers masked; the step must succeed.
+  static std::vector<std::string> step_log(HostBlock& block, double time) {
+    zqdbg::clear_log(machine_debug_instance);
+    const zqhost::MethodResult result = zqhost::step(block, time);
+    EXPECT_TRUE(result.ok()) << result.failure();
+    std::vector<std::string> masked;
+    for (const std::string& record : zqdbg::log(machine_debug_instance)) {
+      masked.push_back(zqdbg::mask_pointers(record));
+    }
+    return masked;
+  }
+
  private:
   double savedTime_ = 0.0;
 };

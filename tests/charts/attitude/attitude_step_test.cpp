@@ -14,19 +14,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class AttitudeStepTest : public ChartTest {
- protected:
-  Log step_log(HostBlock& block, double time) {
-    zqdbg::clear_log(machine_debug_instance);
-    const zqhost::MethodResult result = zqhost::step(block, time);
-    EXPECT_TRUE(result.ok()) << result.failure();
-    Log masked;
-    for (const std::string& record : zqdbg::log(machine_debug_instance)) {
-      masked.push_back(zqdbg::mask_pointers(record));
-    }
-    return masked;
-  }
-};
+class AttitudeStepTest : public ChartTest {};
 
 TEST_F(AttitudeStepTest, WorkedStepThroughThePorts) {
   HostBlock& block = running_block(1);

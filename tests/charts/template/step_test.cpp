@@ -17,18 +17,6 @@ using Log = std::vector<std::string>;
 
 class StepTest : public ChartTest {
  protected:
-  // The log of one step of a running block, pointers masked.
-  Log step_log(HostBlock& block, double time) {
-    zqdbg::clear_log(machine_debug_instance);
-    const zqhost::MethodResult result = zqhost::step(block, time);
-    EXPECT_TRUE(result.ok()) << result.failure();
-    Log masked;
-    for (const std::string& record : zqdbg::log(machine_debug_instance)) {
-      masked.push_back(zqdbg::mask_pointers(record));
-    }
-    return masked;
-  }
-
   static Log expected_step(int objectNumber, const std::string& range0, const std::string& range1,
                            const char* input, const char* output) {
     const std::string obj = std::to_string(objectNumber);
