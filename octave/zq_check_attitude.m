@@ -50,16 +50,6 @@ function out = step(h, t, in)
   zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, 'output port 0');
 end
 
-function [h, cleanup] = started_block(chart, name)
-  if nargin < 2
-    h = zq_chart_block(chart);
-  else
-    h = zq_chart_block(chart, name);
-  end
-  cleanup = onCleanup(@() zq_block_gateway('destroy', h));
-  zq_start_block(h);
-end
-
 % The filter step's statements, one IEEE double operation at a time, in the
 % order and with the operands the chart's MATLAB function has.
 function out = reference_step(chart, in)
@@ -106,7 +96,7 @@ function assert_outputs(got, expected, what)
 end
 
 function worked_example()
-  [h, cleanup] = started_block(1);
+  [h, cleanup] = zq_started_block(1);
   out = step(h, 0, inputs());
   % The results given as the shortest decimals that read back to them.
   zq_assert_bits(out.K1, [hex2num('3FEF116C6CF0A25A'); hex2num('BF83E1A1969D232C')], 'K1');
@@ -137,7 +127,7 @@ function quadrants()
   for i = 1:size(table, 1)
     in = inputs('accX', table{i, 1}, 'accZ', table{i, 2});
     for c = 1:3
-      [h, cleanup] = started_block(charts(c));
+      [h, cleanup] = zq_started_block(charts(c));
       out = step(h, 0, in);
       assert_outputs(out, reference_step(charts(c), in), sprintf('chart %d', charts(c)));
       degrees = out.Atan / 0.0174532925;
@@ -154,7 +144,7 @@ function closed_loop()
   % The model closes the loop: each step's covariance, bias, gain, innovation
   % and angle are the next step's inputs.
   for chart = [1 6 11]
-    [h, cleanup] = started_block(chart);
+    [h, cleanup] = zq_started_block(chart);
     in = inputs('accX', 0.3, 'accZ', -9.7, 'gyro', -1.25, 'angle', 0);
     for k = 1:25
       in.accX = 0.3 + 0.05 * sin(k);
@@ -175,7 +165,7 @@ function closed_loop()
 end
 
 function unused_inputs()
-  [h, cleanup] = started_block(11);
+  [h, cleanup] = zq_started_block(11);
   first = step(h, 0, inputs('accX', 0.7));
   second = step(h, 0.01, inputs('accX', 0.7, 'K', [NaN; -Inf], 'y', NaN));
   assert_outputs(second, first, 'with other K and y');
@@ -200,7 +190,7 @@ function same_as_embedded_host()
   end
   for chart = [1 6 11]
     expected = zq_host_run(chart, names, rows);
-    [h, cleanup] = started_block(chart);
+    [h, cleanup] = zq_started_block(chart);
     for k = 1:numel(steps)
       out = step(h, 0.01 * (k - 1), steps{k});
       got = [out.Angolo; out.Atan; out.P(:); out.bias1; out.K1; out.y1; out.angle1]';
@@ -233,7 +223,7 @@ end
 function terminate_exports()
   cleanupExports = onCleanup(@clear_exports);
   clear_exports();
-  [h, cleanup] = started_block(6);
+  [h, cleanup] = zq_started_block(6);
   step(h, 0, inputs());
   last = inputs('Piii', [1.5 -0.25; 0.75 2], 'bias', -0.125, 'K', [0.5; -0.5], 'y', 3, ...
                 'angle', -7.5, 'accX', 0.2);
@@ -245,8 +235,8 @@ end
 
 function last_block_wins()
   cleanupExports = onCleanup(@clear_exports);
-  [a, cleanupA] = started_block(1, 'Roll');
-  [b, cleanupB] = started_block(11, 'Pitch');
+  [a, cleanupA] = zq_started_block(1, 'Roll');
+  [b, cleanupB] = zq_started_block(11, 'Pitch');
   inA = inputs('angle', 11, 'y', 1);
   inB = inputs('angle', 22, 'y', 2, 'accX', 0.4);
   outA = step(a, 0, inA);
@@ -259,7 +249,7 @@ end
 
 function export_before_step()
   cleanupExports = onCleanup(@clear_exports);
-  [h, cleanup] = started_block(1);
+  [h, cleanup] = zq_started_block(1);
   in = inputs('angle', 0.5);
   set_inputs(h, in);
   zq_block_gateway('set_output', h, 1, -2.75);

@@ -16,16 +16,6 @@ function cases = zq_check_conversion()
   cases(end + 1) = struct('name', 'steps_with_the_debugger_on', 'run', @debugger_on);
 end
 
-function [h, cleanup] = started_block(chart, name)
-  if nargin < 2
-    h = zq_chart_block(chart);
-  else
-    h = zq_chart_block(chart, name);
-  end
-  cleanup = onCleanup(@() zq_block_gateway('destroy', h));
-  zq_start_block(h);
-end
-
 function y = step(h, t, x)
   zq_block_gateway('set_input', h, 0, x);
   zq_block_gateway('set_time', h, t);
@@ -53,7 +43,7 @@ function table = rad_to_deg_table()
 end
 
 function rad_to_deg_steps()
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   table = rad_to_deg_table();
   zq_assert(57.2957795 ~= 180 / pi, 'the factor must not be 180/pi');
   for i = 1:size(table, 1)
@@ -66,7 +56,7 @@ end
 
 function every_rad_to_deg_chart()
   for chart = [2 3 4 7 8 9 12 13 14 17 18 19]
-    [h, cleanup] = started_block(chart);
+    [h, cleanup] = zq_started_block(chart);
     zq_assert_bits(step(h, 0, 1.0), hex2num('404CA5DC1A47A9E3'), sprintf('chart %d', chart));
     zq_assert_bits(step(h, 0.01, -0.0), -0.0, sprintf('chart %d, -0', chart));
     zq_block_gateway('method', h, 107);
@@ -76,7 +66,7 @@ end
 
 function deg_to_rad_steps()
   for chart = [16 20 21]
-    [h, cleanup] = started_block(chart);
+    [h, cleanup] = zq_started_block(chart);
     zq_assert_bits(step(h, 0, 180.0), hex2num('400921FB53C8D4F0'), sprintf('chart %d', chart));
     zq_assert(step(h, 0.01, 180.0) ~= pi, 'chart %d gives pi for 180', chart);
     zq_assert_bits(step(h, 0.02, -0.0), -0.0, sprintf('chart %d, -0', chart));
@@ -88,8 +78,8 @@ function deg_to_rad_steps()
 end
 
 function round_trip()
-  [toDeg, cleanupDeg] = started_block(2);
-  [toRad, cleanupRad] = started_block(16);
+  [toDeg, cleanupDeg] = zq_started_block(2);
+  [toRad, cleanupRad] = zq_started_block(16);
   degrees = step(toDeg, 0, 1.0);
   zq_assert_bits(step(toRad, 0, degrees), hex2num('3FEFFFFFFF43925B'), 'rad -> deg -> rad of 1');
   zq_block_gateway('method', toDeg, 107);
@@ -99,7 +89,7 @@ end
 function same_as_embedded_host()
   inputs = cell2mat(rad_to_deg_table()(:, 1));
   expected = zq_host_run(2, {'Rad'}, inputs);
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   got = zeros(size(inputs));
   for i = 1:numel(inputs)
     got(i) = step(h, 0.01 * (i - 1), inputs(i));
@@ -108,7 +98,7 @@ function same_as_embedded_host()
   zq_assert_bits(got, expected, 'chart 2 under Octave and under zq-host');
   degrees = [180; -0.0; 1; 1e-300; -720.5];
   expected = zq_host_run(16, {'Deg'}, degrees);
-  [h16, cleanup16] = started_block(16);
+  [h16, cleanup16] = zq_started_block(16);
   got = zeros(size(degrees));
   for i = 1:numel(degrees)
     got(i) = step(h16, 0.01 * (i - 1), degrees(i));
@@ -135,8 +125,8 @@ function module_lock()
 end
 
 function two_blocks()
-  [a, cleanupA] = started_block(3, 'Rad to Deg');
-  [b, cleanupB] = started_block(20, 'Deg to Rad');
+  [a, cleanupA] = zq_started_block(3, 'Rad to Deg');
+  [b, cleanupB] = zq_started_block(20, 'Deg to Rad');
   zq_assert_bits(step(a, 0, 2.0), 2.0 * 57.2957795, 'first block');
   zq_assert_bits(step(b, 0, 90.0), 90.0 * 0.0174532925, 'second block');
   zq_block_gateway('method', a, 107);

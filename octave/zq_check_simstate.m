@@ -16,12 +16,6 @@ function cases = zq_check_simstate()
   cases(end + 1) = struct('name', 'failed_raw2high', 'run', @failed_raw2high);
 end
 
-function [h, cleanup] = started_block(chart)
-  h = zq_chart_block(chart);
-  cleanup = onCleanup(@() zq_block_gateway('destroy', h));
-  zq_start_block(h);
-end
-
 % An attitude block's terminate exports its filter values to the base
 % workspace; these checks do not look at them.
 function clear_exports()
@@ -50,13 +44,13 @@ function state = conversion_state(chart, value, flag)
 end
 
 function conversion_state_form()
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   degrees = step(h, 2.5);
   state = zq_block_gateway('method', h, 144);
   zq_assert_same(state, conversion_state(2, degrees, 0), 'state of chart 2');
   zq_assert_same(state.chartChecksum, Zorvek_Quelsim1_sfun('sf_get_check_sum', 'chart', 2), ...
                  'the state''s checksum and the chart checksum query');
-  [h16, cleanup16] = started_block(16);
+  [h16, cleanup16] = zq_started_block(16);
   radians = step(h16, -30);
   zq_assert_same(zq_block_gateway('method', h16, 144), conversion_state(16, radians, 0), ...
                  'state of chart 16');
@@ -65,7 +59,7 @@ function conversion_state_form()
 end
 
 function conversion_round_trip()
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   saved = step(h, -0.0);
   state = zq_block_gateway('method', h, 144);
   copy = state;
@@ -79,7 +73,7 @@ function conversion_round_trip()
 end
 
 function restored_flag_stays()
-  [h, cleanup] = started_block(12);
+  [h, cleanup] = zq_started_block(12);
   step(h, 1.0);
   zq_block_gateway('method', h, 145, conversion_state(12, 4.25, 1));
   zq_assert_bits(zq_block_gateway('output', h, 1), 4.25, 'restored Deg');
@@ -113,7 +107,7 @@ function conversion_import_errors()
     flag, 1, sprintf('Class mismatch for variable ''%s''. Expected ''uint8'', Actual ''double''.', flag), true;
     flag, uint8([1 1]), sprintf('Size mismatch for MATLAB expression ''%s''. Expected = 1x1 Actual = 1x2', flag), true;
   };
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   for i = 1:size(table, 1)
     zq_block_gateway('set_output', h, 1, 11);
     state = conversion_state(2, 22, 1);
@@ -135,7 +129,7 @@ function conversion_import_errors()
 end
 
 function state_of_another_chart()
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   step(h, 1.0);
   before = zq_block_gateway('output', h, 1);
   % A state saved from a degree-to-radian chart: sfprivate.m refuses it, and
@@ -148,7 +142,7 @@ function state_of_another_chart()
 end
 
 function state_calls_not_allowed()
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   state = zq_block_gateway('method', h, 144);
   zq_block_gateway('set_sim_state_setting', h, 0);
   zq_assert_error(@() zq_block_gateway('method', h, 144), ...
@@ -183,7 +177,7 @@ end
 function attitude_state_form()
   cleanupExports = onCleanup(@clear_exports);
   for chart = [1 6 11]
-    [h, cleanup] = started_block(chart);
+    [h, cleanup] = zq_started_block(chart);
     ports = fill_attitude_outputs(h, 10 * chart);
     zq_assert_same(zq_block_gateway('method', h, 144), attitude_state(chart, ports, 0), ...
                    sprintf('state of chart %d', chart));
@@ -194,7 +188,7 @@ end
 
 function attitude_round_trip()
   cleanupExports = onCleanup(@clear_exports);
-  [h, cleanup] = started_block(6);
+  [h, cleanup] = zq_started_block(6);
   ports = fill_attitude_outputs(h, -3);
   state = zq_block_gateway('method', h, 144);
   fill_attitude_outputs(h, 50);
@@ -208,7 +202,7 @@ end
 
 function attitude_partial_restore()
   cleanupExports = onCleanup(@clear_exports);
-  [h, cleanup] = started_block(1);
+  [h, cleanup] = zq_started_block(1);
   old = fill_attitude_outputs(h, 100);
   wanted = old;
   for p = 1:7
@@ -288,7 +282,7 @@ function malformed_raw_forms()
   conversion = [common, {{22}, {22; uint8(1); uint8(1)}, cell(8, 1)}];
   attitude = [common, {{22; uint8(1)}, cell(7, 1), cell(9, 1), cell(1, 9)}];
   for chart = [2 16 1 11]
-    [h, cleanup] = started_block(chart);
+    [h, cleanup] = zq_started_block(chart);
     if strcmp(zq_chart_facts(chart).family, 'attitude')
       entries = 8;
       forms = attitude;
@@ -324,7 +318,7 @@ end
 function failed_raw2high()
   % The get raises the module's message and answers nothing; the chart is
   % unchanged.
-  [h, cleanup] = started_block(2);
+  [h, cleanup] = zq_started_block(2);
   degrees = step(h, 0.5);
   state = zq_block_gateway('method', h, 144);
   message = import_error(sprintf('Stateflow Internal Error: \nError calling ''chart_simctx_raw2high''.\n'));
