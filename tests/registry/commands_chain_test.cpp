@@ -17,18 +17,8 @@ namespace {
 using zqhost::MxPtr;
 using zqtest::RegistryTest;
 
-struct Arg {
-  Arg(const char* text) : array(mxCreateString(text)) {}
-  Arg(const std::string& text) : array(mxCreateString(text.c_str())) {}
-  Arg(double number) : array(mxCreateDoubleScalar(number)) {}
-  MxPtr array;
-};
-
-zqhost::CommandResult command(int nlhs, std::initializer_list<Arg> args) {
-  std::vector<const mxArray*> prhs;
-  for (const Arg& arg : args) prhs.push_back(arg.array.get());
-  return zqhost::call_command(nlhs, prhs);
-}
+using zqtest::Arg;
+using zqtest::command;
 
 void expect_unsuccessful(const zqhost::CommandResult& result) {
   EXPECT_TRUE(result.matlabError);

@@ -19,20 +19,8 @@ namespace {
 using zqhost::MxPtr;
 using zqtest::RegistryTest;
 
-struct Arg {
-  Arg(const char* text) : array(mxCreateString(text)) {}
-  Arg(const std::string& text) : array(mxCreateString(text.c_str())) {}
-  Arg(double number) : array(mxCreateDoubleScalar(number)) {}
-  Arg(int number) : array(mxCreateDoubleScalar(number)) {}
-  Arg(MxPtr value) : array(std::move(value)) {}
-  MxPtr array;
-};
-
-zqhost::CommandResult command(int nlhs, std::initializer_list<Arg> args) {
-  std::vector<const mxArray*> prhs;
-  for (const Arg& arg : args) prhs.push_back(arg.array.get());
-  return zqhost::call_command(nlhs, prhs);
-}
+using zqtest::Arg;
+using zqtest::command;
 
 // The answer of a call that must be taken.
 const mxArray* answer(const zqhost::CommandResult& result) {

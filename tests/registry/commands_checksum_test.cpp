@@ -20,20 +20,8 @@ using zqhost::MxPtr;
 using zqtest::RegistryTest;
 using Words = std::array<uint32_t, 4>;
 
-// One argument of a command-line call: text, a double, or any array.
-struct Arg {
-  Arg(const char* text) : array(mxCreateString(text)) {}
-  Arg(const std::string& text) : array(mxCreateString(text.c_str())) {}
-  Arg(double number) : array(mxCreateDoubleScalar(number)) {}
-  Arg(MxPtr value) : array(std::move(value)) {}
-  MxPtr array;
-};
-
-zqhost::CommandResult command(int nlhs, std::initializer_list<Arg> args) {
-  std::vector<const mxArray*> prhs;
-  for (const Arg& arg : args) prhs.push_back(arg.array.get());
-  return zqhost::call_command(nlhs, prhs);
-}
+using zqtest::Arg;
+using zqtest::command;
 
 const mxArray* answer(const zqhost::CommandResult& result) {
   return result.results.empty() ? nullptr : result.results[0].get();

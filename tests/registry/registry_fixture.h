@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "debug_recorder.h"
 #include "host_fixture.h"
 #include "machine.h"
+#include "method_driver.h"
 #include "mx_host.h"
 #include "sf_runtime.h"
 
@@ -41,5 +47,22 @@ class RegistryTest : public HostTest {
   bool savedEnabled_ = false;
   int savedLocks_ = 0;
 };
+
+// One argument of a command-line call: text, a double, or any array.
+struct Arg {
+  Arg(const char* text) : array(mxCreateString(text)) {}
+  Arg(const std::string& text) : array(mxCreateString(text.c_str())) {}
+  Arg(double number) : array(mxCreateDoubleScalar(number)) {}
+  Arg(int number) : array(mxCreateDoubleScalar(number)) {}
+  Arg(zqhost::MxPtr value) : array(std::move(value)) {}
+  zqhost::MxPtr array;
+};
+
+// One command-line call of the module through mexFunction.
+inline zqhost::CommandResult command(int nlhs, std::initializer_list<Arg> args) {
+  std::vector<const mxArray*> prhs;
+  for (const Arg& arg : args) prhs.push_back(arg.array.get());
+  return zqhost::call_command(nlhs, prhs);
+}
 
 }  // namespace zqtest
