@@ -149,9 +149,11 @@ TEST_P(CodeGenerationSetUpTest, WithoutRequestServiceSendsNothingAndSkipsTheGate
   HostBlock& block = preset_block(2, GetParam().mode, GetParam().subMode);
   block.set_request_service(false);
   block.set_host_extension(true);
-  // Without the service the host cannot route the method by block handle, so
-  // the chart's set-up is called directly.
-  c2_Zorvek_Quelsim1_mdl_set_work_widths(block.sfcn());
+  // Without the service the block's handle reads as 0: the block is the
+  // session's block of handle 0, so the method is routed to it.
+  block.set_handle(0.0);
+  const zqhost::MethodResult result = zqhost::set_up(block);
+  ASSERT_TRUE(result.ok()) << result.failure();
   expect_every_mode_writes(block);
   EXPECT_EQ(block.sfcn()->inputPorts[0].portFlags, (0x7u & ~0x6u) | bit(1) | bit(14));
   EXPECT_EQ(queries(), (std::vector<std::string>{"chart_inlinable", "RTWCG", "updateBuildInfo",
@@ -288,8 +290,10 @@ TEST_F(ParameterChangeTest, WithoutRequestServiceNothingIsSent) {
   HostBlock& block = running_block(2);
   block.set_dialog_params({2u, 2u});
   block.set_request_service(false);
+  block.set_handle(0.0);  // the handle the block reads without the service
   block.clear_requests();
-  c2_Zorvek_Quelsim1_mdl_process_parameters(block.sfcn());
+  const zqhost::MethodResult result = zqhost::process_parameters(block);
+  ASSERT_TRUE(result.ok()) << result.failure();
   EXPECT_TRUE(block.requests().empty());
   zqhost::terminate(block);
 }
