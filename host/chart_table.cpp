@@ -35,6 +35,27 @@ constexpr std::array<ChartData, 7> kAttitudeOut = {{
     {"angle1", 1, 1},
 }};
 
+constexpr std::array<ChartData, 11> kVelocityIn = {{
+    {"Qangolo", 1, 1},
+    {"Qbias", 1, 1},
+    {"Rmisura", 1, 1},
+    {"dt", 1, 1},
+    {"ax", 1, 1},
+    {"vxgps", 1, 1},
+    {"Piii", 2, 2},
+    {"bias", 1, 1},
+    {"K", 2, 1},
+    {"y", 1, 1},
+    {"vxk", 1, 1},
+}};
+constexpr std::array<ChartData, 5> kVelocityOut = {{
+    {"P", 2, 2},
+    {"bias1", 1, 1},
+    {"K1", 2, 1},
+    {"y1", 1, 1},
+    {"Vx", 1, 1},
+}};
+
 constexpr ChartTraits radToDeg(int n) {
   return {n, "conversion", kRadIn, kDegOut};
 }
@@ -44,8 +65,11 @@ constexpr ChartTraits degToRad(int n) {
 constexpr ChartTraits attitude(int n) {
   return {n, "attitude", kAttitudeIn, kAttitudeOut};
 }
+constexpr ChartTraits velocity(int n) {
+  return {n, "velocity", kVelocityIn, kVelocityOut};
+}
 
-const std::array<ChartTraits, 18> kCharts = {{
+const std::array<ChartTraits, 24> kCharts = {{
     attitude(1),
     radToDeg(2),
     radToDeg(3),
@@ -64,6 +88,12 @@ const std::array<ChartTraits, 18> kCharts = {{
     radToDeg(19),
     degToRad(20),
     degToRad(21),
+    velocity(23),
+    velocity(24),
+    velocity(25),
+    velocity(26),
+    velocity(27),
+    velocity(29),
 }};
 
 }  // namespace

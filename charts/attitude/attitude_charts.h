@@ -13,6 +13,7 @@
 #include "angle_kalman_filter.h"
 #include "chart_traits.h"
 #include "fixed_text.h"
+#include "library_functions.h"
 #include "mathutil.h"
 
 namespace zq_chart {
@@ -109,6 +110,8 @@ struct AttitudeChart {
 
   static constexpr int kLastLine = 34;
   static constexpr bool kSeparateKernel = true;
+  static constexpr int kGetterCopies = 1;
+  static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
 
   // Written to the base workspace at terminate, in this order: the last
   // Angolo from its output port, the filter values from their input ports.
@@ -127,25 +130,11 @@ struct AttitudeChart {
       "T\"bias1\",},{M[1],M[31],T\"y1\",},{M[8],M[0],T\"");
   static constexpr auto kVarInfoTail = FixedText("\",}}");
 
-#define ZQ_EML_LIB "[ILXE]$matlabroot$/toolbox/eml/lib/matlab/"
-  static constexpr std::array<ResolvedFunctionRecord, 9> kResolvedFunctions = {{
-      {"", "atan2", "double", ZQ_EML_LIB "elfun/atan2.m", 1343830372u, 0u, 0u, 0u},
-      {ZQ_EML_LIB "elfun/atan2.m", "eml_scalar_eg", "double", ZQ_EML_LIB "eml/eml_scalar_eg.m",
-       1286818796u, 0u, 0u, 0u},
-      {ZQ_EML_LIB "elfun/atan2.m", "eml_scalexp_alloc", "double",
-       ZQ_EML_LIB "eml/eml_scalexp_alloc.m", 1352424860u, 0u, 0u, 0u},
-      {ZQ_EML_LIB "elfun/atan2.m", "eml_scalar_atan2", "double",
-       ZQ_EML_LIB "elfun/eml_scalar_atan2.m", 1286818720u, 0u, 0u, 0u},
-      {"", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m", 1289519692u, 0u, 0u, 0u},
-      {"", "mrdivide", "double", ZQ_EML_LIB "ops/mrdivide.p", 1357951548u, 0u, 1319729966u, 0u},
-      {ZQ_EML_LIB "ops/mrdivide.p", "rdivide", "double", ZQ_EML_LIB "ops/rdivide.m", 1346510388u,
-       0u, 0u, 0u},
-      {ZQ_EML_LIB "ops/rdivide.m", "eml_scalexp_compatible", "double",
-       ZQ_EML_LIB "eml/eml_scalexp_compatible.m", 1286818796u, 0u, 0u, 0u},
-      {ZQ_EML_LIB "ops/rdivide.m", "eml_div", "double", ZQ_EML_LIB "eml/eml_div.m", 1313347810u, 0u,
-       0u, 0u},
-  }};
-#undef ZQ_EML_LIB
+  // atan2 and the functions it calls, mtimes, then mrdivide and its callees.
+  static constexpr std::array<ResolvedFunctionRecord, 9> kResolvedFunctions = {
+      kAtan2Function,  kScalarEgFunction, kScalexpAllocFunction, kScalarAtan2Function,
+      kMtimesFunction, kMrdivideFunction, kRdivideFunction,      kScalexpCompatibleFunction,
+      kDivFunction};
 
   static KalmanFilterStorage filter_storage(Vars& v) {
     return {v.Qangolo, v.Qbias, v.Rmisura, v.dt, v.newRate, v.newAngle, v.Piii,

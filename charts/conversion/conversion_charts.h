@@ -9,6 +9,7 @@
 
 #include "chart_traits.h"
 #include "fixed_text.h"
+#include "library_functions.h"
 #include "line_report.h"
 
 namespace zq_chart {
@@ -20,13 +21,12 @@ inline constexpr double kDegToRadFactor = 0.0174532925;
 
 // What every conversion chart shares.
 struct ConversionChart {
-  static constexpr std::array<ResolvedFunctionRecord, 1> kResolvedFunctions = {{
-      {"", "mtimes", "double", "[ILXE]$matlabroot$/toolbox/eml/lib/matlab/ops/mtimes.m",
-       1289519692u, 0u, 0u, 0u},
-  }};
+  static constexpr std::array<ResolvedFunctionRecord, 1> kResolvedFunctions = {kMtimesFunction};
   static constexpr int kLastLine = 4;
   static constexpr bool kSeparateKernel = false;
   static constexpr std::array<ExportItem, 0> kExports{};
+  static constexpr int kGetterCopies = 1;
+  static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
 };
 
 // Deg = Rad * 57.2957795; Rad is data 0 and the input.

@@ -170,7 +170,8 @@
     return value;                                                                               \
   }                                                                                             \
   mxArray* c##N##_Zorvek_Quelsim1_data_to_mx_double(void* inst, void* data) {                   \
-    return zq_chart::DoubleValues<1, 1>::to_mx(inst, data);                                     \
+    return zq_chart::DoubleValues<1, 1>::to_mx<zq_chart::ChartTraits<N>::kGetterCopies>(inst,   \
+                                                                                        data);  \
   }                                                                                             \
   void c##N##_Zorvek_Quelsim1_data_from_mx_double(void* inst, mxArray* value, const char* name, \
                                                   void* data) {                                 \
@@ -187,7 +188,8 @@
     zq_chart::DoubleValues<rows, cols>::import_value(array, id, destination);                     \
   }                                                                                               \
   mxArray* c##N##_Zorvek_Quelsim1_data_to_mx_##suffix(void* inst, void* data) {                   \
-    return zq_chart::DoubleValues<rows, cols>::to_mx(inst, data);                                 \
+    return zq_chart::DoubleValues<rows, cols>::to_mx<zq_chart::ChartTraits<N>::kGetterCopies>(    \
+        inst, data);                                                                              \
   }                                                                                               \
   void c##N##_Zorvek_Quelsim1_data_from_mx_##suffix(void* inst, mxArray* value, const char* name, \
                                                     void* data) {                                 \

@@ -15,3 +15,7 @@
 #define ZQ_SHAPES_attitude(SCALAR, MATRIX, N) \
   SCALAR(N) MATRIX(N, double_2x1, 2, 1) MATRIX(N, double_2x2, 2, 2)
 #define ZQ_KERNEL_attitude(KERNEL, N) KERNEL(N)
+
+#define ZQ_SHAPES_velocity(SCALAR, MATRIX, N) \
+  SCALAR(N) MATRIX(N, double_2x1, 2, 1) MATRIX(N, double_2x2, 2, 2)
+#define ZQ_KERNEL_velocity(KERNEL, N)

@@ -64,12 +64,32 @@ struct ChartLayout {
   static constexpr std::array<int, kOutputCount> kOutputData =
       data_of_scope<Scope::Output, kOutputCount>();
 
+  // Data numbers in the order their signal addresses are fetched.
+  static constexpr std::array<int, kDataCount> make_address_order(AddressOrder order) {
+    std::array<int, kDataCount> numbers{};
+    int k = 0;
+    if (order == AddressOrder::DescendingData) {
+      for (int d = kDataCount - 1; d >= 0; --d) numbers[k++] = d;
+    } else {
+      for (int i = kInputCount - 1; i >= 0; --i) numbers[k++] = kInputData[i];
+      for (int i = 0; i < kOutputCount; ++i) numbers[k++] = kOutputData[i];
+    }
+    return numbers;
+  }
+  // The output step, the simulation state and the export take their data in
+  // descending data number; the registration takes them in the chart's order.
+  static constexpr std::array<int, kDataCount> kDescendingData =
+      make_address_order(AddressOrder::DescendingData);
+  static constexpr std::array<int, kDataCount> kRegistrationAddressOrder =
+      make_address_order(Traits::kRegistrationAddresses);
+
   // The simulation state's output entries: the outputs in byte order of their names.
   static constexpr std::array<int, kOutputCount> make_raw_state_order() {
     std::array<int, kOutputCount> order = kOutputData;
     for (int i = 1; i < kOutputCount; ++i) {
       for (int j = i;
-           j > 0 && text_less(Traits::kData[order[j]].name, Traits::kData[order[j - 1]].name); --j) {
+           j > 0 && text_less(Traits::kData[order[j]].name, Traits::kData[order[j - 1]].name);
+           --j) {
         const int t = order[j];
         order[j] = order[j - 1];
         order[j - 1] = t;

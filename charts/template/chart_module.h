@@ -13,7 +13,7 @@
 #include "chart_setup.h"
 #include "chart_signals.h"
 #include "chart_simstate.h"
-#include "chart_traits.h"
 #include "chart_step.h"
+#include "chart_traits.h"
 #include "chart_values.h"
 #include "line_report.h"

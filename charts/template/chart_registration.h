@@ -47,7 +47,7 @@ struct ChartRegistration {
     }
     describe_instance_data(debug, machine, inst->chartNumber, inst->instanceNumber);
     ChartSignals<N> signals;
-    if (!signals.take_all(block)) return;
+    if (!signals.template take_all<Layout::kRegistrationAddressOrder>(block)) return;
     for (int d = 0; d < Layout::kDataCount; ++d) {
       sf_debug_push_data_ptr(debug, machine, inst->chartNumber, inst->instanceNumber, d,
                              signals.address[d], nullptr);

@@ -1,7 +1,7 @@
 // The signal addresses of a chart's data on the block's ports, taken in
-// descending data number: inputs through the wrapper's checked accessor,
-// outputs from the block's output-port records (record k + 1 for the k-th
-// output; record 0 is never touched).
+// descending data number or in an order of the chart's own: inputs through
+// the wrapper's checked accessor, outputs from the block's output-port records
+// (record k + 1 for the k-th output; record 0 is never touched).
 #pragma once
 
 #include <array>
@@ -31,29 +31,34 @@ struct ChartSignals {
   // alike). Not cleared on construction: take() writes every entry.
   std::array<double*, Layout::kDataCount> address;
 
-  // Takes the addresses of the data whose numbers `wanted` selects, in
-  // descending data number. Returns false when the accessor yielded no signal
-  // for an input: it has then reported the error itself, and the caller must
-  // stop without reading or writing any port. The data are walked at compile
-  // time: each datum's port, scope and size are constants of its own check.
-  template <typename Wanted>
+  using Order = std::array<int, Layout::kDataCount>;
+
+  // Takes the addresses of the data whose numbers `wanted` selects, in the
+  // order of data numbers `order` (descending data number unless given).
+  // Returns false when the accessor yielded no signal for an input: it has
+  // then reported the error itself, and the caller must stop without reading
+  // or writing any port. The data are walked at compile time: each datum's
+  // port, scope and size are constants of its own check.
+  template <Order order = Layout::kDescendingData, typename Wanted>
   bool take(SFcnBlock* block, Wanted wanted) {
-    if (take_descending(block, wanted, std::make_integer_sequence<int, Layout::kDataCount>{})) {
+    if (take_in_order<order>(block, wanted,
+                             std::make_integer_sequence<int, Layout::kDataCount>{})) {
       return true;
     }
     address.fill(nullptr);
     return false;
   }
 
+  template <Order order = Layout::kDescendingData>
   bool take_all(SFcnBlock* block) {
-    return take(block, [](int) { return true; });
+    return take<order>(block, [](int) { return true; });
   }
 
  private:
-  template <typename Wanted, int... K>
-  bool take_descending(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
+  template <Order order, typename Wanted, int... K>
+  bool take_in_order(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
     // The fold runs left to right and stops at the first missing input.
-    return (take_one<Layout::kDataCount - 1 - K>(block, wanted) && ...);
+    return (take_one<order[K]>(block, wanted) && ...);
   }
 
   template <int D, typename Wanted>

@@ -179,7 +179,8 @@ struct ChartSimState {
     constexpr int d = Layout::kRawStateOrder[I];
     constexpr Shape shape = Traits::kData[d].shape;
     double values[shape.elements()];
-    DoubleValues<shape.rows, shape.cols>::import_named(entry(cell, I), Traits::kData[d].name, values);
+    DoubleValues<shape.rows, shape.cols>::import_named(entry(cell, I), Traits::kData[d].name,
+                                                       values);
     for (int e = 0; e < shape.elements(); ++e) signals.address[d][e] = values[e];
   }
 };

@@ -19,6 +19,10 @@
 //   kSeparateKernel             bool, the step calls a separate chart_kernel
 //   kExports                    std::array<ExportItem, E>, written to the base workspace
 //                               at terminate, in this order
+//   kGetterCopies               int, how many times a value getter passes its new array
+//                               through sf_mx_take_copy before returning it (1 or more)
+//   kRegistrationAddresses      AddressOrder, the order in which the registration fetches
+//                               the data's storage addresses from the block's ports
 //   static void kernel(Vars&, const LineReport&)
 //                               the MATLAB function's lines, each reported before it runs
 #pragma once
@@ -64,6 +68,14 @@ struct Symbol {
   Shape shape;
   size_t offset;   // offsetof the symbol's storage in the chart's Vars
   int dataNumber;  // the datum an input or output symbol stands for; -1 otherwise
+};
+
+// The order in which a chart fetches its data's signal addresses from the
+// block. Inputs come through the wrapper's checked accessor, one call each,
+// so the order is what the host sees.
+enum class AddressOrder {
+  DescendingData,               // highest data number first, inputs and outputs mixed
+  InputsDescendingThenOutputs,  // input ports last to first, then output ports 1, 2, ...
 };
 
 // One library function the chart's MATLAB function resolved.

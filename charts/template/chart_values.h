@@ -43,8 +43,12 @@ struct DoubleValues {
     given.release();
   }
 
-  // DataValueGetter: a new host array holding the value at data.
+  // DataValueGetter: a new host array holding the value at data. The array
+  // passes through sf_mx_take_copy `Copies` times, each time from the slot
+  // the previous copy filled; each copy destroys its source, so one remains.
+  template <int Copies>
   static mxArray* to_mx(void* /*chartInstance*/, void* data) {
+    static_assert(Copies >= 1, "a getter hands on a copy of the array it made");
     double local[kCount];
     const double* source = static_cast<const double*>(data);
     for (int i = 0; i < kCount; ++i) local[i] = source[i];
@@ -56,6 +60,11 @@ struct DoubleValues {
     }
     mxArray* result = nullptr;
     sf_mx_take_copy(&result, made, 0);
+    for (int i = 1; i < Copies; ++i) {
+      mxArray* copy = nullptr;
+      sf_mx_take_copy(&copy, result, 0);
+      result = copy;
+    }
     return result;
   }
 

@@ -153,6 +153,8 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
       {21, {1}, {1}},
       {1, {1, 1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {1, 1, 4, 1, 2, 1, 1}},
       {11, {1, 1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {1, 1, 4, 1, 2, 1, 1}},
+      {23, {1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {4, 1, 2, 1, 1}},
+      {29, {1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {4, 1, 2, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -170,7 +172,7 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
     EXPECT_EQ(block->model_name(), "Zorvek_Quelsim1");
     EXPECT_EQ(block->path(), "Zorvek_Quelsim1/Chart" + std::to_string(c.chart));
   }
-  for (int missing : {0, 5, 10, 15, 22, 23, 32, 33}) {
+  for (int missing : {0, 5, 10, 15, 22, 28, 32, 33}) {
     EXPECT_EQ(zqhost::find_chart_ports(missing), nullptr) << missing;
   }
   const zqhost::ChartTraits* deg = zqhost::find_chart_ports(16);

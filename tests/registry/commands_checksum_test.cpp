@@ -53,6 +53,7 @@ constexpr Words kDegToRad = {420641254u, 2599561609u, 1054429644u, 2609629514u};
 constexpr Words kC1 = {438674547u, 4225490029u, 4006977771u, 3055597671u};
 constexpr Words kC6 = {1161729332u, 2390175620u, 2160114983u, 2180825761u};
 constexpr Words kC11 = {331505387u, 1560656680u, 1440565911u, 3061196425u};
+constexpr Words kVelocity = {3421032916u, 3345044622u, 959010005u, 2071541093u};
 
 const Words* expected_chart_words(int chart) {
   switch (chart) {
@@ -79,6 +80,13 @@ const Words* expected_chart_words(int chart) {
       return &kC6;
     case 11:
       return &kC11;
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 29:
+      return &kVelocity;
     default:
       return nullptr;
   }

@@ -40,6 +40,8 @@ struct ChartTraits<901> {
   static constexpr std::array<ResolvedFunctionRecord, 0> kResolvedFunctions{};
   static constexpr int kLastLine = 6;
   static constexpr bool kSeparateKernel = true;
+  static constexpr int kGetterCopies = 1;
+  static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
   static constexpr std::array<ExportItem, 3> kExports = {{{"vv", 2}, {"aa", 0}, {"MM", 3}}};
 
   struct Vars {
