@@ -120,6 +120,18 @@ struct ChartStep {
   }
   static constexpr bool kSymbolsTileVars = symbols_tile_vars();
 
+  // The family's list of value shapes (chart_families.h) must name a getter
+  // and setter for every shape its symbols, and so its data, have: a missing
+  // one would hand the debugger a null callback.
+  static constexpr bool shapes_have_callbacks() {
+    for (const Symbol& symbol : Traits::kSymbols) {
+      const ValueCallbacks callbacks = Names::callbacks(symbol.shape);
+      if (callbacks.getter == nullptr || callbacks.setter == nullptr) return false;
+    }
+    return true;
+  }
+  static_assert(shapes_have_callbacks(), "the family's value shapes miss a shape of its symbols");
+
   // Step 1 and what the debugger may see before a line assigns it: "nargin" and
   // "nargout" take their counts, locals and outputs start at zero. Inputs are
   // left to copy_inputs, which runs before the scope opens, so no symbol is
