@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_facts.h"
 #include "chart_instance.h"
 #include "debug_recorder.h"
 #include "host_fixture.h"
@@ -105,13 +106,25 @@ std::string raised_message(Call call) {
   return "";
 }
 
-// The chart groups of the conversion family.
+// The charts of the conversion family whose input is `input` ("Rad": the
+// radian-to-degree group, "Deg": the degree-to-radian group), from the facts.
+inline std::vector<int> conversion_charts_reading(const std::string& input) {
+  std::vector<int> charts;
+  for (const zqfacts::ChartFacts& chart : zqfacts::model_charts()) {
+    if (std::string(chart.family) != "conversion") continue;
+    const std::vector<int> inputs = zqfacts::input_data(chart);
+    if (inputs.size() == 1 && chart.data[static_cast<size_t>(inputs[0])].name == input) {
+      charts.push_back(chart.number);
+    }
+  }
+  return charts;
+}
 inline const std::vector<int>& rad_to_deg_charts() {
-  static const std::vector<int> charts = {2, 3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19};
+  static const std::vector<int> charts = conversion_charts_reading("Rad");
   return charts;
 }
 inline const std::vector<int>& deg_to_rad_charts() {
-  static const std::vector<int> charts = {16, 20, 21};
+  static const std::vector<int> charts = conversion_charts_reading("Deg");
   return charts;
 }
 

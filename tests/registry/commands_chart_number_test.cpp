@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_facts.h"
 #include "method_driver.h"
 #include "registry_fixture.h"
 #include "value_text.h"
@@ -135,28 +136,11 @@ const NumberCase kCases[] = {
      0},
 };
 
-const char* kConversionText = "59v8o0LDGp68rBKY7ryNMC";
-
-// The texts of the charts the cases name.
-const char* autoinheritance_text(int chart) {
-  switch (chart) {
-    case 1:
-      return "2J2krS0SNA8Kffv2gYZvY";
-    case 16:
-      return "Y3EvsL5U2WOwij8bzG86vH";
-    default:
-      return kConversionText;
-  }
-}
-const char* sfun_text(int chart) {
-  switch (chart) {
-    case 1:
-      return "xpWRUr9LQQETXM0mLprBd";
-    case 16:
-      return "ijQDBxw0X7PuGcYyaLbnBH";
-    default:
-      return "DhqQY2qGJicnD642AbU8C";
-  }
+// The row of a chart the cases name.
+const zqfacts::ChartFacts& texts(int chart) {
+  const zqfacts::ChartFacts* row = zqfacts::chart_facts(chart);
+  EXPECT_NE(row, nullptr) << chart;
+  return row == nullptr ? *zqfacts::chart_facts(2) : *row;
 }
 
 class ChartNumberArgument : public RegistryTest {
@@ -167,7 +151,8 @@ class ChartNumberArgument : public RegistryTest {
   MxPtr query(int kind, const mxArray* chartArgument, int textsOf) {
     MxPtr command(mxCreateString(kNames[kind]));
     MxPtr second(mxCreateString(kind == 0 ? "chart" : "Zorvek_Quelsim1"));
-    MxPtr text(mxCreateString(kind == 1 ? autoinheritance_text(textsOf) : sfun_text(textsOf)));
+    MxPtr text(mxCreateString(kind == 1 ? texts(textsOf).autoinheritanceChecksum
+                                        : texts(textsOf).sfunChecksum));
     std::vector<const mxArray*> args = {command.get(), second.get(), chartArgument};
     if (kind == 1 || kind == 2) args.push_back(text.get());
     zqhost::CommandResult result = zqhost::call_command(1, args);

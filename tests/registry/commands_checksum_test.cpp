@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart_entries.h"
+#include "chart_facts.h"
 #include "method_driver.h"
 #include "registry_fixture.h"
 
@@ -46,51 +47,6 @@ constexpr Words kMachine = {126566338u, 3389172093u, 399507081u, 3699944889u};
 constexpr Words kMakefile = {1779758984u, 1417120967u, 3907346951u, 3312962685u};
 constexpr Words kTarget = {3564696471u, 678668628u, 1090454852u, 3896867807u};
 constexpr Words kZeros = {0u, 0u, 0u, 0u};
-
-// Chart checksum words of the charts whose values are fixed here.
-constexpr Words kRadToDeg = {3132743756u, 3385245169u, 4157176650u, 367929754u};
-constexpr Words kDegToRad = {420641254u, 2599561609u, 1054429644u, 2609629514u};
-constexpr Words kC1 = {438674547u, 4225490029u, 4006977771u, 3055597671u};
-constexpr Words kC6 = {1161729332u, 2390175620u, 2160114983u, 2180825761u};
-constexpr Words kC11 = {331505387u, 1560656680u, 1440565911u, 3061196425u};
-constexpr Words kVelocity = {3421032916u, 3345044622u, 959010005u, 2071541093u};
-
-const Words* expected_chart_words(int chart) {
-  switch (chart) {
-    case 2:
-    case 3:
-    case 4:
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 13:
-    case 14:
-    case 17:
-    case 18:
-    case 19:
-      return &kRadToDeg;
-    case 16:
-    case 20:
-    case 21:
-      return &kDegToRad;
-    case 1:
-      return &kC1;
-    case 6:
-      return &kC6;
-    case 11:
-      return &kC11;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 29:
-      return &kVelocity;
-    default:
-      return nullptr;
-  }
-}
 
 const std::set<int>& carried_charts() {
   static const std::set<int> charts = {
@@ -140,12 +96,12 @@ TEST_F(CheckSumCommand, AnswersEachCarriedChartsWords) {
   ASSERT_FALSE(carried_charts().empty());
   for (int chart : carried_charts()) {
     SCOPED_TRACE(chart);
-    const Words* expected = expected_chart_words(chart);
-    if (expected == nullptr) {
-      ADD_FAILURE() << "chart " << chart
-                    << " is carried but its checksum words are not listed here";
+    const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
+    if (facts == nullptr || !facts->complete) {
+      ADD_FAILURE() << "chart " << chart << " is carried but the chart facts lack its words";
       continue;
     }
+    const Words* expected = &facts->chartChecksumWords;
     const zqhost::CommandResult result =
         command(1, {"sf_get_check_sum", "chart", static_cast<double>(chart)});
     EXPECT_FALSE(result.matlabError) << result.message;

@@ -100,33 +100,30 @@ Log expected_c1_step(const std::string& time, const AttitudeInputs& in,
     return "sf_debug_event(1,1,1,1,1," + std::to_string(tag) + ",0,-1,0,null," + time + ",1)";
   };
   Log log = {event(0)};
-  // Data 0 to 18 in ascending order: inputs from their ports, outputs as their
-  // ports hold them before the step, matrices element by element.
-  const struct {
-    bool input;
-    int index;
-  } data[19] = {{true, 0},  {false, 0}, {true, 1},  {true, 2},  {true, 3},  {true, 4},  {true, 5},
-                {true, 6},  {true, 7},  {true, 8},  {true, 9},  {true, 10}, {true, 11}, {false, 1},
-                {false, 2}, {false, 3}, {false, 4}, {false, 5}, {false, 6}};
-  for (int d = 0; d < 19; ++d) {
-    const std::vector<double>& values = data[d].input
-                                            ? in[static_cast<size_t>(data[d].index)]
-                                            : previous[static_cast<size_t>(data[d].index)];
+  // Every datum in ascending data number: inputs from their ports, outputs as
+  // their ports hold them before the step, matrices element by element.
+  const zqfacts::ChartFacts& chart = attitude_facts();
+  for (size_t d = 0; d < chart.data.size(); ++d) {
+    const int port = zqfacts::port_of(chart, static_cast<int>(d));
+    const bool input = chart.data[d].scope == zqfacts::Scope::Input;
+    const std::vector<double>& values =
+        input ? in[static_cast<size_t>(port)] : previous[static_cast<size_t>(port - 1)];
     for (double value : values) {
       log.push_back("sf_cov_record_data_range(1,1,1," + std::to_string(d) + "," +
                     log_double(value) + ")");
     }
   }
   log.push_back(event(3));
-  log.push_back(
-      "sf_debug_enter_scope(0,25,25,{\"newRate\",\"newAngle\",\"rate\",\"S\",\"nargin\","
-      "\"nargout\",\"Qangolo\",\"Qbias\",\"Rmisura\",\"dt\",\"gyro\",\"accZ\",\"accX\",\"Piii\","
-      "\"bias\",\"K\",\"y\",\"angle\",\"Angolo\",\"Atan\",\"P\",\"bias1\",\"K1\",\"y1\","
-      "\"angle1\"},ptr)");
-  for (int i = 0; i < 25; ++i) {
-    const bool readonly = i >= 6 && i <= 17;
-    log.push_back(readonly ? "sf_debug_scope_add_readonly_var(ptr," + std::to_string(i) + ",ptr)"
-                           : "sf_debug_scope_add_var(ptr," + std::to_string(i) + ",ptr,ptr)");
+  std::string names;
+  for (const zqfacts::Symbol& symbol : chart.symbols) {
+    names += (names.empty() ? "\"" : ",\"") + std::string(symbol.name) + "\"";
+  }
+  const std::string count = std::to_string(chart.symbols.size());
+  log.push_back("sf_debug_enter_scope(0," + count + "," + count + ",{" + names + "},ptr)");
+  for (size_t i = 0; i < chart.symbols.size(); ++i) {
+    log.push_back(chart.symbols[i].readOnly
+                      ? "sf_debug_scope_add_readonly_var(ptr," + std::to_string(i) + ",ptr)"
+                      : "sf_debug_scope_add_var(ptr," + std::to_string(i) + ",ptr,ptr)");
   }
   log.push_back("sf_cov_record_eval(1,1,1,0,0,1,0,0)");
   for (int line : {4,  5,  6,  7,  9,  10, 11, 12, 14, 16, 17, 19, 20,
@@ -157,25 +154,7 @@ TEST_F(AttitudeStepTest, ChartOneStepCallSequence) {
   zqhost::terminate(block);
 }
 
-TEST_F(AttitudeStepTest, NoticesCarryEachChartsObjectNumber) {
-  DebuggerOn debugger;
-  for (const auto& [chart, object] : {std::pair{1, 0}, std::pair{6, 5}, std::pair{11, 10}}) {
-    HostBlock& block = running_block(chart, "Zorvek_Quelsim1/N" + std::to_string(chart));
-    load_inputs(block, worked_step_inputs());
-    const uint32_t number = instance(block)->chartNumber;
-    const std::string prefix = "sf_debug_event(1," + std::to_string(number) + ",1,1,1,";
-    const std::string suffix = "," + std::to_string(object) + ",-1,0,null,0,1)";
-    Log events;
-    for (const std::string& record : step_log(block, 0.0)) {
-      if (record.rfind("sf_debug_event(", 0) == 0) events.push_back(record);
-    }
-    EXPECT_EQ(events, (Log{prefix + "0" + suffix, prefix + "3" + suffix, prefix + "999" + suffix}))
-        << "chart " << chart;
-    zqhost::terminate(block);
-  }
-}
-
-TEST_F(AttitudeStepTest, ScopeHoldsTheKernelSymbolsWithTheChartsCallbacks) {
+TEST_F(AttitudeStepTest, ScopeShowsNarginNargoutAndTheInputCopies) {
   DebuggerOn debugger;
   HostBlock& block = running_block(6);
   load_inputs(block, worked_step_inputs());
@@ -184,26 +163,9 @@ TEST_F(AttitudeStepTest, ScopeHoldsTheKernelSymbolsWithTheChartsCallbacks) {
     stopped = true;
     const zqdbg::ScopeRecord* scope = zqdbg::innermost_scope(machine_debug_instance);
     ASSERT_NE(scope, nullptr);
-    ASSERT_EQ(scope->symbols.size(), 25u);
-    const DataValueGetter scalarGet = &c6_Zorvek_Quelsim1_data_to_mx_double;
-    const DataValueSetter scalarSet = &c6_Zorvek_Quelsim1_data_from_mx_double;
-    const DataValueGetter columnGet = &c6_Zorvek_Quelsim1_data_to_mx_double_2x1;
-    const DataValueSetter columnSet = &c6_Zorvek_Quelsim1_data_from_mx_double_2x1;
-    const DataValueGetter matrixGet = &c6_Zorvek_Quelsim1_data_to_mx_double_2x2;
-    const DataValueSetter matrixSet = &c6_Zorvek_Quelsim1_data_from_mx_double_2x2;
-    for (int i = 0; i < 25; ++i) {
-      const zqdbg::ScopeSymbol& s = scope->symbols[static_cast<size_t>(i)];
-      const bool matrix = i == 13 || i == 20;
-      const bool column = i == 15 || i == 22;
-      const bool readonly = i >= 6 && i <= 17;
-      EXPECT_TRUE(s.added) << i;
-      EXPECT_EQ(s.getter, matrix ? matrixGet : column ? columnGet : scalarGet) << i;
-      EXPECT_EQ(s.setter, readonly ? nullptr
-                          : matrix ? matrixSet
-                          : column ? columnSet
-                                   : scalarSet)
-          << i;
-    }
+    // Each symbol's callbacks are checked for every chart by the shared step
+    // suite; here the values the debugger sees.
+    ASSERT_EQ(scope->symbols.size(), attitude_facts().symbols.size());
     // nargin and nargout, and the input copies as the ports hold them.
     const struct {
       const char* name;

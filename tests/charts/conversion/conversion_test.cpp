@@ -1,5 +1,6 @@
 // The fifteen unit-conversion charts through mexFunction: results bit for bit,
-// the chained conversion, the group-wide values and each chart's own identity.
+// the chained conversion and the order of a degree-to-radian step's records.
+// Each chart's identity values are checked by the shared suites.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -96,37 +97,6 @@ TEST_F(ConversionTest, OutputStaysUntilTheNextStep) {
   EXPECT_SAME_DOUBLE(57.2957795, block.output(1)[0]);
   EXPECT_SAME_DOUBLE(114.591559, convert(block, 2.0));
   zqhost::terminate(block);
-}
-
-TEST_F(ConversionTest, EachChartNotifiesWithItsOwnObjectNumber) {
-  struct Identity {
-    int chart;
-    int objectNumber;
-  };
-  const Identity identities[] = {{2, 1},   {3, 2},   {4, 3},   {7, 6},   {8, 7},
-                                 {9, 8},   {12, 5},  {13, 6},  {14, 7},  {16, 15},
-                                 {17, 16}, {18, 17}, {19, 18}, {20, 19}, {21, 20}};
-  for (const Identity& id : identities) {
-    SCOPED_TRACE("chart " + std::to_string(id.chart));
-    DebuggerOn debugger;
-    HostBlock& block = running_block(id.chart);
-    zqdbg::clear_log(machine_debug_instance);
-    ASSERT_TRUE(zqhost::step(block, 0.0).ok());
-    const std::string obj = std::to_string(id.objectNumber);
-    std::vector<std::string> events;
-    for (const std::string& record : zqdbg::log(machine_debug_instance)) {
-      if (record.rfind("sf_debug_event(", 0) == 0) events.push_back(record);
-    }
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "sf_debug_event(1,1,1,1,1,0," + obj + ",-1,0,null,0,1)",
-                          "sf_debug_event(1,1,1,1,1,3," + obj + ",-1,0,null,0,1)",
-                          "sf_debug_event(1,1,1,1,1,999," + obj + ",-1,0,null,0,1)"}));
-    // The registration used the chart's own file number.
-    const zqdbg::ChartRecord* chart = zqdbg::find_chart(machine_debug_instance, 1);
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->chartFileNumber, id.chart);
-    zqhost::terminate(block);
-  }
 }
 
 TEST_F(ConversionTest, DegreeToRadianStepRecordsTheOldOutputBeforeTheInput) {

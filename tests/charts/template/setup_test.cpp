@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../chart_test_support.h"
+#include "chart_facts.h"
 #include "chart_roles.h"
 
 namespace zqcharttest {
@@ -61,7 +62,7 @@ class SetWorkWidthsTest : public ChartTest {
   void expect_every_mode_writes(const HostBlock& block) {
     const SFcnBlock* s = block.sfcn();
     EXPECT_EQ(s->options, 0x1u | bit(29));
-    const uint32_t words[4] = {1569240468u, 4284349536u, 3019285856u, 1350265893u};
+    const zqfacts::Words& words = zqfacts::chart_facts(2)->sfunChecksumWords;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s->sfcnChecksum[i], words[i]) << "word " << i;
     EXPECT_EQ(s->derivativesMethod, nullptr);
     EXPECT_NE(s->blockFlags & bit(10), 0u);
@@ -123,7 +124,7 @@ TEST_P(CodeGenerationSetUpTest, InlinableChartQueriesAndSetsPortFlags) {
   for (const zqhost::RtwInfoCall& c : session().rtw_info().calls()) {
     if (std::isnan(c.chartNumber)) continue;
     EXPECT_EQ(c.chartNumber, 2.0) << c.name;
-    EXPECT_EQ(c.checksum, "DhqQY2qGJicnD642AbU8C") << c.name;
+    EXPECT_EQ(c.checksum, zqfacts::chart_facts(2)->sfunChecksum) << c.name;
   }
   EXPECT_EQ(requests_of(block), (Requests{{31, 1}, {92, 1}, {93, 1}, {98, 5}, {203, 0}}));
   EXPECT_NE(optimization_info, nullptr);
@@ -200,46 +201,8 @@ TEST_F(SetWorkWidthsTest, PortRecordsBeyondTheChartsPortsStayUntouched) {
   EXPECT_EQ(block.sfcn()->outputPorts[0].portFlags, 0u);
 }
 
-TEST_F(SetWorkWidthsTest, EveryChartWritesItsGroupsWordsAndAsksUnderItsOwnNumber) {
-  struct Group {
-    const std::vector<int>& charts;
-    uint32_t words[4];
-    const char* checksum;
-  };
-  const Group groups[] = {
-      {rad_to_deg_charts(),
-       {1569240468u, 4284349536u, 3019285856u, 1350265893u},
-       "DhqQY2qGJicnD642AbU8C"},
-      {deg_to_rad_charts(),
-       {1642590098u, 1514808890u, 2836689363u, 620561495u},
-       "ijQDBxw0X7PuGcYyaLbnBH"},
-  };
-  for (const Group& g : groups) {
-    for (int chart : g.charts) {
-      session().rtw_info().clear_calls();
-      HostBlock& block = chart_block(chart);
-      block.set_mode(simModeExternal, 0);
-      ASSERT_TRUE(zqhost::set_up(block).ok()) << "chart " << chart;
-      for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(block.sfcn()->sfcnChecksum[i], g.words[i]) << "chart " << chart;
-      }
-      ASSERT_FALSE(queries().empty());
-      for (const zqhost::RtwInfoCall& c : session().rtw_info().calls()) {
-        if (std::isnan(c.chartNumber)) continue;
-        EXPECT_EQ(c.chartNumber, static_cast<double>(chart)) << c.name;
-        EXPECT_EQ(c.checksum, g.checksum) << c.name;
-      }
-    }
-  }
-}
-
-TEST_F(SetWorkWidthsTest, ChecksumStringIsTheChartsOwnConstant) {
-  for (int chart : rad_to_deg_charts()) {
-    EXPECT_STREQ(zq_chart_entries(chart)->checksumString(), "DhqQY2qGJicnD642AbU8C");
-  }
-  for (int chart : deg_to_rad_charts()) {
-    EXPECT_STREQ(zq_chart_entries(chart)->checksumString(), "ijQDBxw0X7PuGcYyaLbnBH");
-  }
+// Each chart's text is checked against its facts by the shared identity suite.
+TEST_F(SetWorkWidthsTest, ChecksumStringIsTheSameConstantEachCall) {
   EXPECT_EQ(c2_Zorvek_Quelsim1_checksum_string(), c2_Zorvek_Quelsim1_checksum_string());
 }
 

@@ -1,5 +1,6 @@
-// Simulation-state save and restore: the raw form, its description, the round
-// trip through "sfprivate", and every way a restore can be refused.
+// Simulation-state save and restore of the conversion charts beyond what the
+// shared suites check for every chart: signed zeros and NaN payloads, complex
+// and missing entries, the unpack on its own, failed conversions and decodes.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "../chart_test_support.h"
-#include "chart_layout.h"
+#include "chart_facts.h"
 #include "chart_roles.h"
 #include "conversion_charts.h"
 #include "mx_host.h"
@@ -19,12 +20,6 @@ namespace zqcharttest {
 namespace {
 
 using zqhost::MxPtr;
-
-std::string text_of(const mxArray* a) {
-  char buffer[256] = {};
-  mxGetString(a, buffer, sizeof buffer);
-  return buffer;
-}
 
 mxArray* uint8_scalar(uint8_t value) {
   mxArray* a = mxCreateNumericMatrix(1, 1, mxUINT8_CLASS, mxREAL);
@@ -48,21 +43,6 @@ class SimStateTest : public ChartTest {
   MxPtr any_state() { return MxPtr(mxCreateDoubleScalar(0.0)); }
 };
 
-TEST_F(SimStateTest, VarInfoTextsAreTheChartsOwn) {
-  EXPECT_STREQ(zq_chart::ChartLayout<2>::kVarInfoText.c_str(),
-               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"Deg\",},{M[8],M[0],"
-               "T\"is_active_c2_Zorvek_Quelsim1\",}}");
-  EXPECT_STREQ(zq_chart::ChartLayout<12>::kVarInfoText.c_str(),
-               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"Deg\",},{M[8],M[0],"
-               "T\"is_active_c12_Zorvek_Quelsim1\",}}");
-  EXPECT_STREQ(zq_chart::ChartLayout<16>::kVarInfoText.c_str(),
-               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[4],T\"Rad\",},{M[8],M[0],"
-               "T\"is_active_c16_Zorvek_Quelsim1\",}}");
-  EXPECT_STREQ(zq_chart::ChartLayout<21>::kVarInfoText.c_str(),
-               "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[4],T\"Rad\",},{M[8],M[0],"
-               "T\"is_active_c21_Zorvek_Quelsim1\",}}");
-}
-
 TEST_F(SimStateTest, RawFormHoldsTheOutputPortAndTheFlag) {
   HostBlock& block = running_block(2);
   block.output(1)[0] = -0.0;
@@ -81,120 +61,6 @@ TEST_F(SimStateTest, RawFormHoldsTheOutputPortAndTheFlag) {
   EXPECT_EQ(mxGetNumberOfElements(flag), 1u);
   EXPECT_EQ(*static_cast<const uint8_t*>(mxGetData(flag)), 3);
   zqhost::terminate(block);
-}
-
-TEST_F(SimStateTest, DescriptionCarriesTheChecksumAndTheDecodedVarInfo) {
-  struct Case {
-    int chart;
-    double srcId;
-    const char* output;
-    double checksum0;
-  };
-  for (const Case c : {Case{2, 5.0, "Deg", 3132743756.0}, Case{20, 4.0, "Rad", 420641254.0}}) {
-    SCOPED_TRACE("chart " + std::to_string(c.chart));
-    HostBlock& block = started_block(c.chart);
-    const ChartMethods* methods = &instance(block)->methods;
-    MxPtr info(methods->simStateInfoFn());
-    ASSERT_TRUE(mxIsStruct(info.get()));
-    ASSERT_EQ(mxGetNumberOfFields(info.get()), 2);
-    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 0), "chartChecksum");
-    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 1), "varInfo");
-    const mxArray* checksum = mxGetField(info.get(), 0, "chartChecksum");
-    ASSERT_EQ(mxGetN(checksum), 4u);
-    EXPECT_EQ(mxGetPr(checksum)[0], c.checksum0);
-    mxArray* words[1] = {mxCreateDoubleMatrix(1, 4, mxREAL)};
-    zq_chart_entries(c.chart)->fillChartChecksum(words);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(mxGetPr(checksum)[i], mxGetPr(words[0])[i]);
-    mxDestroyArray(words[0]);
-
-    const mxArray* varInfo = mxGetField(info.get(), 0, "varInfo");
-    ASSERT_TRUE(mxIsStruct(varInfo));
-    ASSERT_EQ(mxGetNumberOfElements(varInfo), 2u);
-    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 0, "type")), 1.0);
-    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 0, "srcId")), c.srcId);
-    EXPECT_EQ(text_of(mxGetField(varInfo, 0, "name")), c.output);
-    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 1, "type")), 8.0);
-    EXPECT_EQ(mxGetScalar(mxGetField(varInfo, 1, "srcId")), 0.0);
-    EXPECT_EQ(text_of(mxGetField(varInfo, 1, "name")),
-              "is_active_c" + std::to_string(c.chart) + "_Zorvek_Quelsim1");
-    zqhost::terminate(block);
-  }
-}
-
-// The description as a whole, against the charts' tables: the checksum words
-// and one "varInfo" element per raw entry, in raw order.
-TEST_F(SimStateTest, DescriptionIsTheChartsTable) {
-  struct Element {
-    double type;
-    double srcId;
-    const char* name;
-  };
-  struct Case {
-    int chart;
-    mxArray* (*build)();
-    double checksum[4];
-    std::vector<Element> varInfo;
-  };
-  const Case cases[] = {
-      {16,
-       c16_Zorvek_Quelsim1_build_simstate_info,
-       {420641254.0, 2599561609.0, 1054429644.0, 2609629514.0},
-       {{1, 4, "Rad"}, {8, 0, "is_active_c16_Zorvek_Quelsim1"}}},
-      {1,
-       c1_Zorvek_Quelsim1_build_simstate_info,
-       {438674547.0, 4225490029.0, 4006977771.0, 3055597671.0},
-       {{1, 5, "Angolo"},
-        {1, 27, "Atan"},
-        {1, 30, "K1"},
-        {1, 28, "P"},
-        {1, 32, "angle1"},
-        {1, 29, "bias1"},
-        {1, 31, "y1"},
-        {8, 0, "is_active_c1_Zorvek_Quelsim1"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("chart " + std::to_string(c.chart));
-    MxPtr info(c.build());
-    ASSERT_TRUE(mxIsStruct(info.get()));
-    ASSERT_EQ(mxGetNumberOfElements(info.get()), 1u);
-    ASSERT_EQ(mxGetNumberOfFields(info.get()), 2);
-    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 0), "chartChecksum");
-    EXPECT_STREQ(mxGetFieldNameByNumber(info.get(), 1), "varInfo");
-
-    const mxArray* checksum = mxGetFieldByNumber(info.get(), 0, 0);
-    ASSERT_TRUE(mxIsDouble(checksum));
-    EXPECT_FALSE(mxIsComplex(checksum));
-    ASSERT_EQ(mxGetM(checksum), 1u);
-    ASSERT_EQ(mxGetN(checksum), 4u);
-    EXPECT_SAME_DOUBLES(std::vector<double>(c.checksum, c.checksum + 4),
-                        std::span<const double>(mxGetPr(checksum), 4));
-
-    const mxArray* varInfo = mxGetFieldByNumber(info.get(), 0, 1);
-    ASSERT_TRUE(mxIsStruct(varInfo));
-    ASSERT_EQ(mxGetM(varInfo), 1u);
-    ASSERT_EQ(mxGetN(varInfo), c.varInfo.size());
-    ASSERT_EQ(mxGetNumberOfFields(varInfo), 4);
-    const char* const fields[4] = {"type", "srcId", "name", "auxInfo"};
-    for (int f = 0; f < 4; ++f) EXPECT_STREQ(mxGetFieldNameByNumber(varInfo, f), fields[f]);
-    for (size_t i = 0; i < c.varInfo.size(); ++i) {
-      SCOPED_TRACE("element " + std::to_string(i));
-      const Element& e = c.varInfo[i];
-      const mxArray* type = mxGetFieldByNumber(varInfo, i, 0);
-      const mxArray* srcId = mxGetFieldByNumber(varInfo, i, 1);
-      const mxArray* name = mxGetFieldByNumber(varInfo, i, 2);
-      const mxArray* auxInfo = mxGetFieldByNumber(varInfo, i, 3);
-      ASSERT_TRUE(type != nullptr && srcId != nullptr && name != nullptr && auxInfo != nullptr);
-      ASSERT_TRUE(mxIsDouble(type) && mxGetNumberOfElements(type) == 1);
-      ASSERT_TRUE(mxIsDouble(srcId) && mxGetNumberOfElements(srcId) == 1);
-      EXPECT_SAME_DOUBLE(e.type, *mxGetPr(type));
-      EXPECT_SAME_DOUBLE(e.srcId, *mxGetPr(srcId));
-      ASSERT_TRUE(mxIsChar(name));
-      EXPECT_EQ(mxGetM(name), 1u);
-      EXPECT_EQ(mxGetN(name), std::string(e.name).size());
-      EXPECT_EQ(text_of(name), e.name);
-      EXPECT_TRUE(mxIsEmpty(auxInfo));
-    }
-  }
 }
 
 TEST_F(SimStateTest, GetThenSetPutsBackPortAndFlag) {
@@ -300,59 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "Stateflow Internal Error: \nAssertion failed: aSrcMx != NULL\n", false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Raw forms that are not a cell of the chart's two entries: refused as a whole,
-// even where their first entries would pass.
-struct MalformedRaw {
-  const char* name;
-  mxArray* (*raw)();
-};
-
-class MalformedRawFormTest : public SimStateTest,
-                             public ::testing::WithParamInterface<MalformedRaw> {};
-
-TEST_P(MalformedRawFormTest, RefusedBeforeAnythingIsRestored) {
-  for (int chart : {2, 16}) {
-    SCOPED_TRACE("chart " + std::to_string(chart));
-    HostBlock& block = running_block(chart);
-    block.output(1)[0] = 11.0;
-    instance(block)->is_active = 2;
-    answer_high2raw(GetParam().raw());
-    MxPtr state = any_state();
-    const size_t live = zqmx::live_arrays();
-    const zqhost::MethodResult result = zqhost::set_sim_state(block, state.get());
-    EXPECT_EQ(zqmx::live_arrays(), live);
-    EXPECT_TRUE(result.matlabError);
-    EXPECT_EQ(result.message, "Stateflow Internal Error: \nThe simulation state given to chart c" +
-                                  std::to_string(chart) +
-                                  "_Zorvek_Quelsim1 is not a cell of 2 entries.\n");
-    EXPECT_SAME_DOUBLE(11.0, block.output(1)[0]);
-    EXPECT_EQ(instance(block)->is_active, 2);
-    zqhost::terminate(block);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, MalformedRawFormTest,
-    ::testing::Values(
-        MalformedRaw{"NotACell", [] { return mxCreateDoubleScalar(2.5); }},
-        MalformedRaw{"Text", [] { return mxCreateString("ab"); }},
-        MalformedRaw{"EmptyCell", [] { return mxCreateCellMatrix(0, 0); }},
-        MalformedRaw{"ShortCell", [] { return raw_cell({mxCreateDoubleScalar(2.5)}); }},
-        MalformedRaw{
-            "LongCell",
-            [] {
-              return raw_cell({mxCreateDoubleScalar(2.5), uint8_scalar(1), uint8_scalar(1)});
-            }}),
-    [](const auto& test) { return std::string(test.param.name); });
-
 TEST_F(SimStateTest, UnpackRefusesAMalformedRawFormAndDestroysIt) {
   HostBlock& block = running_block(2);
   block.output(1)[0] = 11.0;
   const size_t live = zqmx::live_arrays();
   mxArray* raw = raw_cell({mxCreateDoubleScalar(2.5)});
   EXPECT_EQ(raised_message([&] { c2_Zorvek_Quelsim1_unpack_raw_simctx(instance(block), raw); }),
-            "Stateflow Internal Error: \nThe simulation state given to chart c2_Zorvek_Quelsim1 "
-            "is not a cell of 2 entries.\n");
+            zqfacts::raw_form_message(*zqfacts::chart_facts(2)));
   EXPECT_EQ(zqmx::live_arrays(), live);
   EXPECT_SAME_DOUBLE(11.0, block.output(1)[0]);
   EXPECT_EQ(instance(block)->is_active, 0);

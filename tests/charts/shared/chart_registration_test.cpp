@@ -1,0 +1,246 @@
+// Every carried chart's debugger and coverage registration against its facts:
+// the whole log of a first block, a second block of the chart without the
+// chart-level calls, initialize and the host's reset-only bit re-attaching
+// only, code generation registering nothing, and the registered data read and
+// assigned through their ports.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shared_chart_test.h"
+
+namespace zqcharttest {
+namespace {
+
+using Log = std::vector<std::string>;
+using zqdbg::pointer_text;
+using zqfacts::Datum;
+
+const Log kMachineRegistration = {
+    "sf_debug_register_machine(\"Zorvek_Quelsim1\",\"sfun\",0,31,0,0,0)",
+    "sf_debug_store_machine_event_limits(1,0,0)",
+    "sf_debug_store_machine_data_limit(1,0)",
+};
+
+Log joined(Log a, const Log& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ChartRegistrationTest : public SharedChartTest {
+ protected:
+  const Log& log() { return zqdbg::log(machine_debug_instance); }
+
+  static std::string dims(const Datum& d) {
+    if (d.rows == 1 && d.cols == 1) return "0,null";
+    return "2,{" + std::to_string(d.rows) + "," + std::to_string(d.cols) + "}";
+  }
+
+  // The chart-level description: made only by the first block of a chart.
+  Log chart_description(const std::string& c) {
+    Log expected = {"sf_debug_store_chart_flag(1," + c + ",1)",
+                    "sf_debug_store_chart_event_limits(1," + c + ",0,0,0)"};
+    for (size_t d = 0; d < facts().data.size(); ++d) {
+      const Datum& datum = facts().data[d];
+      const bool output = datum.scope == zqfacts::Scope::Output;
+      expected.push_back("sf_debug_describe_chart_data(1," + c + "," + std::to_string(d) + "," +
+                         (output ? "2,0,1" : "1,1,0") + ",\"" + datum.name + "\")");
+    }
+    expected.push_back("sf_debug_describe_state(1," + c + ",0,0,2)");
+    expected.push_back("sf_debug_alloc_chart_substates(1," + c + ",0)");
+    expected.push_back("sf_debug_store_chart_decomposition(1," + c + ",0)");
+    return expected;
+  }
+
+  Log coverage(const std::string& ci) {
+    return {
+        "sf_cov_setup_chart(1," + ci + ",0,0,0,0)",
+        "sf_cov_setup_state(1," + ci + ",0,0,0,0,0,0,null,null)",
+        "sf_cov_setup_transition(1," + ci + ",0,0,null,null,0,null)",
+        "sf_cov_setup_script(1," + ci + ",0,1,1,0,0,0,0,0,0,0,0)",
+        "sf_cov_setup_script_function(1," + ci + ",0,0,\"eML_blk_kernel\",0,-1," +
+            std::to_string(facts().scriptEndOffset) + ")",
+        "sf_debug_alloc_state_marks(1," + ci + ",0,0,0,1,0)",
+    };
+  }
+
+  // Each datum's description with the callbacks of its shape (inputs without
+  // setter), then its storage: the signal of its port.
+  Log instance_data(HostBlock& block, const std::string& ci) {
+    Log expected;
+    for (size_t d = 0; d < facts().data.size(); ++d) {
+      const Datum& datum = facts().data[d];
+      const ShapeCallbacks& cb = callbacks(datum.rows, datum.cols);
+      const bool output = datum.scope == zqfacts::Scope::Output;
+      expected.push_back("sf_debug_describe_instance_data(1," + ci + "," + std::to_string(d) +
+                         ",0," + dims(datum) + ",0,0,0,0,1,0,0," + pointer_text(cb.getter) + "," +
+                         (output ? pointer_text(cb.setter) : std::string("null")) + ")");
+    }
+    for (size_t d = 0; d < facts().data.size(); ++d) {
+      expected.push_back("sf_debug_push_data_ptr(1," + ci + "," + std::to_string(d) + "," +
+                         pointer_text(port_signal(block, static_cast<int>(d))) + ",null)");
+    }
+    return expected;
+  }
+
+  const double* port_signal(HostBlock& block, int d) {
+    const int port = zqfacts::port_of(facts(), d);
+    const bool output = facts().data[static_cast<size_t>(d)].scope == zqfacts::Scope::Output;
+    return output ? block.output(port).data() : block.input(port).data();
+  }
+
+  // The whole registration of a block whose instance gets chart/instance.
+  Log registration(HostBlock& block, unsigned chart, unsigned inst, bool describe) {
+    ChartInstance* ci = instance(block);
+    const std::string c = std::to_string(chart);
+    const std::string cAndI = c + "," + std::to_string(inst);
+    Log expected = {"sf_debug_register_chart_instance(1," + std::to_string(number()) + ",1,1," +
+                    std::to_string(facts().data.size()) + ",0,0,0,0,0," +
+                    pointer_text(&ci->chartNumber) + "," + pointer_text(&ci->instanceNumber) +
+                    ",\"" + block.path() + "\"," + pointer_text(block.sfcn()) + ")"};
+    if (describe) expected = joined(expected, chart_description(c));
+    expected = joined(expected, coverage(cAndI));
+    if (describe) {
+      expected.push_back("sf_debug_store_state_action_spans(1," + c +
+                         ",0,0,null,null,0,null,null,1,null,null,0,null,null)");
+    }
+    return joined(expected, instance_data(block, cAndI));
+  }
+
+  int another_carried_chart() const {
+    for (int n : zqfacts::carried_charts()) {
+      if (n != number()) return n;
+    }
+    return 0;
+  }
+};
+
+TEST_P(ChartRegistrationTest, FirstBlockDescribesTheChartAndItsInstance) {
+  DebuggerOn debugger;
+  HostBlock& block = started();
+  ASSERT_NE(instance(block), nullptr);
+  EXPECT_EQ(instance(block)->chartNumber, 1u);
+  EXPECT_EQ(instance(block)->instanceNumber, 1u);
+  EXPECT_EQ(log(), joined(kMachineRegistration, registration(block, 1, 1, true)));
+  zqhost::terminate(block);
+}
+
+TEST_P(ChartRegistrationTest, SecondBlockOfTheChartDescribesOnlyItself) {
+  DebuggerOn debugger;
+  HostBlock& first = started("Zorvek_Quelsim1/First");
+  zqdbg::clear_log(machine_debug_instance);
+  HostBlock& second = started("Zorvek_Quelsim1/Second");
+  ASSERT_NE(instance(second), nullptr);
+  EXPECT_EQ(instance(second)->chartNumber, 1u);
+  EXPECT_EQ(instance(second)->instanceNumber, 2u);
+  EXPECT_EQ(log(), registration(second, 1, 2, false));
+
+  // Another chart gets a description of its own (the count runs since the
+  // first block).
+  const zqfacts::ChartFacts* other = zqfacts::chart_facts(another_carried_chart());
+  ASSERT_NE(other, nullptr);
+  zqdbg::clear_log(machine_debug_instance);
+  HostBlock& third = block(zqtest::facts_block_shape(*other, "Zorvek_Quelsim1/Other"));
+  ASSERT_TRUE(zqhost::set_up(third).ok());
+  ASSERT_TRUE(zqhost::start(third).ok());
+  EXPECT_EQ(instance(third)->chartNumber, 2u);
+  EXPECT_EQ(instance(third)->instanceNumber, 1u);
+  EXPECT_EQ(zqdbg::call_count(machine_debug_instance, "sf_debug_describe_chart_data"),
+            facts().data.size() + other->data.size());
+  for (HostBlock* b : {&first, &second, &third}) zqhost::terminate(*b);
+}
+
+TEST_P(ChartRegistrationTest, InitializeOnlyResetsTheInstance) {
+  DebuggerOn debugger;
+  HostBlock& first = started("Zorvek_Quelsim1/First");
+  HostBlock& second = started("Zorvek_Quelsim1/Second");
+  zqdbg::clear_log(machine_debug_instance);
+  ASSERT_TRUE(zqhost::initialize(second).ok());
+  ASSERT_TRUE(zqhost::initialize(first).ok());
+  ASSERT_TRUE(zqhost::initialize(first).ok());
+  EXPECT_EQ(log(), (Log{"sf_debug_reset_instance(1,1,2)", "sf_debug_reset_instance(1,1,1)",
+                        "sf_debug_reset_instance(1,1,1)"}));
+  zqhost::terminate(first);
+  zqhost::terminate(second);
+}
+
+TEST_P(ChartRegistrationTest, ExternalModeRegistersAsSimulation) {
+  DebuggerOn debugger;
+  HostBlock& block = fact_block();
+  block.set_mode(simModeExternal, 0);
+  ASSERT_TRUE(zqhost::set_up(block).ok());
+  ASSERT_TRUE(zqhost::start(block).ok());
+  EXPECT_EQ(log(), joined(kMachineRegistration, registration(block, 1, 1, true)));
+  zqdbg::clear_log(machine_debug_instance);
+  ASSERT_TRUE(zqhost::initialize(block).ok());
+  EXPECT_EQ(log(), (Log{"sf_debug_reset_instance(1,1,1)"}));
+  zqhost::terminate(block);
+}
+
+TEST_P(ChartRegistrationTest, HostResetBitMakesTheConstructorOnlyReset) {
+  DebuggerOn debugger;
+  HostBlock& block = fact_block();
+  block.sfcn()->modelInfoFlags = 0x8000u;
+  ASSERT_TRUE(zqhost::set_up(block).ok());
+  ASSERT_TRUE(zqhost::start(block).ok());
+  EXPECT_EQ(log(), joined(kMachineRegistration, {"sf_debug_reset_instance(1,0,0)"}));
+  EXPECT_EQ(instance(block)->chartNumber, 0u);
+  EXPECT_EQ(instance(block)->instanceNumber, 0u);
+  zqhost::terminate(block);
+}
+
+TEST_P(ChartRegistrationTest, CodeGenerationRegistersNothing) {
+  DebuggerOn debugger;
+  HostBlock& block = fact_block();
+  block.set_mode(simModeCodeGen, 1);
+  ASSERT_TRUE(zqhost::set_up(block).ok());
+  ASSERT_TRUE(zqhost::start(block).ok());
+  ASSERT_NE(machine_debug_instance, nullptr);
+  ASSERT_TRUE(zqhost::initialize(block).ok());
+  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(instance(block)->chartNumber, 0u);
+  EXPECT_EQ(instance(block)->instanceNumber, 0u);
+  zqhost::terminate(block);
+}
+
+// The debugger reads every datum from its port; it assigns outputs there and
+// refuses inputs.
+TEST_P(ChartRegistrationTest, RegisteredDataReadAndWriteThroughTheirPorts) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  zqtest::load_inputs(block, facts(), zqtest::distinct_inputs(facts(), 0.0));
+  zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 0.0));
+  for (size_t d = 0; d < facts().data.size(); ++d) {
+    const Datum& datum = facts().data[d];
+    SCOPED_TRACE(datum.name);
+    const int dn = static_cast<int>(d);
+    const std::vector<double> before(port_signal(block, dn),
+                                     port_signal(block, dn) + datum.elements());
+    zqhost::MxPtr value(zqdbg::read_datum(machine_debug_instance, 1, 1, dn));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(mxGetM(value.get()), static_cast<size_t>(datum.rows));
+    EXPECT_EQ(mxGetN(value.get()), static_cast<size_t>(datum.cols));
+    ASSERT_EQ(mxGetNumberOfElements(value.get()), before.size());
+    EXPECT_SAME_DOUBLES(before, std::span<const double>(mxGetPr(value.get()), before.size()));
+
+    std::vector<double> assigned;
+    for (double v : before) assigned.push_back(-v);
+    const std::string refusal =
+        zqdbg::write_datum(machine_debug_instance, 1, 1, dn,
+                           zqtest::double_matrix(static_cast<size_t>(datum.rows),
+                                                 static_cast<size_t>(datum.cols), assigned)
+                               .release());
+    const bool output = datum.scope == zqfacts::Scope::Output;
+    EXPECT_EQ(refusal, output ? "" : zqdbg::read_only_message(datum.name));
+    EXPECT_SAME_DOUBLES(output ? assigned : before,
+                        std::span<const double>(port_signal(block, dn), before.size()));
+  }
+  zqhost::terminate(block);
+}
+
+ZQ_INSTANTIATE_FOR_CARRIED_CHARTS(ChartRegistrationTest);
+
+}  // namespace
+}  // namespace zqcharttest

@@ -1,0 +1,123 @@
+// Every carried chart's output step as the debugger sees it, from its facts:
+// the three notices under the chart's object number, one data-range record per
+// element of every datum in data order with the value on its port, the
+// function's symbol scope in table order (read-only symbols without setter,
+// every symbol with the callbacks of its shape), the line notices ending with
+// the negated last line.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "shared_chart_test.h"
+
+namespace zqcharttest {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string log_double(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+class ChartStepTest : public SharedChartTest {
+ protected:
+  std::string event(int tag) {
+    return "sf_debug_event(1,1,1,1,1," + std::to_string(tag) + "," +
+           std::to_string(facts().chartObjectNumber) + ",-1,0,null,0.5,1)";
+  }
+
+  // Everything the step logs up to its first line notice.
+  Log expected_head(HostBlock& block) {
+    Log expected = {event(0)};
+    for (size_t d = 0; d < facts().data.size(); ++d) {
+      const int dn = static_cast<int>(d);
+      const int port = zqfacts::port_of(facts(), dn);
+      const bool output = facts().data[d].scope == zqfacts::Scope::Output;
+      for (double value : output ? block.output(port) : block.input(port)) {
+        expected.push_back("sf_cov_record_data_range(1,1,1," + std::to_string(d) + "," +
+                           log_double(value) + ")");
+      }
+    }
+    expected.push_back(event(3));
+    const std::string count = std::to_string(facts().symbols.size());
+    std::string names;
+    for (const zqfacts::Symbol& s : facts().symbols) {
+      names += (names.empty() ? "\"" : ",\"") + std::string(s.name) + "\"";
+    }
+    expected.push_back("sf_debug_enter_scope(0," + count + "," + count + ",{" + names + "},ptr)");
+    for (size_t i = 0; i < facts().symbols.size(); ++i) {
+      expected.push_back(facts().symbols[i].readOnly
+                             ? "sf_debug_scope_add_readonly_var(ptr," + std::to_string(i) + ",ptr)"
+                             : "sf_debug_scope_add_var(ptr," + std::to_string(i) + ",ptr,ptr)");
+    }
+    expected.push_back("sf_cov_record_eval(1,1,1,0,0,1,0,0)");
+    return expected;
+  }
+
+  Log expected_tail() {
+    return {"sf_debug_eml_line(1,1,1,0,-1,-" + std::to_string(facts().lastLine) + ",0.5,0)",
+            "sf_debug_leave_scope()", event(999), "sf_debug_check_state_consistency(1,1,1)"};
+  }
+};
+
+TEST_P(ChartStepTest, NoticesRecordsScopeAndLinesOfOneStep) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  const zqdbg::ChartRecord* chart = zqdbg::find_chart(machine_debug_instance, 1);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->chartFileNumber, number());
+  zqtest::load_inputs(block, facts(), zqtest::distinct_inputs(facts(), 0.0));
+  zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 0.0));
+  const Log head = expected_head(block);
+  const Log tail = expected_tail();
+  const Log log = step_log(block, 0.5);
+  ASSERT_GE(log.size(), head.size() + tail.size());
+  EXPECT_EQ(Log(log.begin(), log.begin() + static_cast<long>(head.size())), head);
+  EXPECT_EQ(Log(log.end() - static_cast<long>(tail.size()), log.end()), tail);
+  // Between them only the notices of the function's own lines.
+  for (size_t i = head.size(); i + tail.size() < log.size(); ++i) {
+    const std::string prefix = "sf_debug_eml_line(1,1,1,0,-1,";
+    ASSERT_EQ(log[i].rfind(prefix, 0), 0u) << log[i];
+    const int line = std::stoi(log[i].substr(prefix.size()));
+    EXPECT_GT(line, 0) << log[i];
+    EXPECT_LE(line, facts().lastLine) << log[i];
+  }
+  zqhost::terminate(block);
+}
+
+TEST_P(ChartStepTest, ScopeSymbolsCarryTheCallbacksOfTheirShapes) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  bool stopped = false;
+  zqdbg::add_line_action(
+      machine_debug_instance, facts().lastLine, [&](const zqdbg::LineStop& stop) {
+        stopped = true;
+        std::vector<std::string> names;
+        for (const zqfacts::Symbol& s : facts().symbols) names.push_back(s.name);
+        EXPECT_EQ(stop.symbol_names(), names);
+        const zqdbg::ScopeRecord* scope = zqdbg::innermost_scope(machine_debug_instance);
+        ASSERT_NE(scope, nullptr);
+        ASSERT_EQ(scope->symbols.size(), facts().symbols.size());
+        for (size_t i = 0; i < facts().symbols.size(); ++i) {
+          const zqfacts::Symbol& s = facts().symbols[i];
+          const ShapeCallbacks& cb = callbacks(s.rows, s.cols);
+          EXPECT_TRUE(scope->symbols[i].added) << s.name;
+          EXPECT_EQ(scope->symbols[i].getter, cb.getter) << s.name;
+          EXPECT_EQ(scope->symbols[i].setter, s.readOnly ? nullptr : cb.setter) << s.name;
+        }
+      });
+  ASSERT_TRUE(zqhost::step(block, 0.0).ok());
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(zqdbg::open_scope_count(machine_debug_instance), 0u);
+  zqdbg::clear_line_actions(machine_debug_instance);
+  zqhost::terminate(block);
+}
+
+ZQ_INSTANTIATE_FOR_CARRIED_CHARTS(ChartStepTest);
+
+}  // namespace
+}  // namespace zqcharttest

@@ -1,0 +1,434 @@
+#include "chart_facts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zqfacts {
+
+namespace {
+
+constexpr Scope kIn = Scope::Input;
+constexpr Scope kOut = Scope::Output;
+
+#define ZQ_EML_LIB "[ILXE]$matlabroot$/toolbox/eml/lib/matlab/"
+
+// ---------------------------------------------------------------------------
+// Unit-conversion charts: twelve radian-to-degree and three degree-to-radian
+// charts. Rad is data 0 and Deg data 1 in both groups.
+
+constexpr std::array<Datum, 2> kRadToDegData = {{{"Rad", kIn, 1, 1}, {"Deg", kOut, 1, 1}}};
+constexpr std::array<Datum, 2> kDegToRadData = {{{"Rad", kOut, 1, 1}, {"Deg", kIn, 1, 1}}};
+
+constexpr std::array<Symbol, 4> kRadToDegSymbols = {
+    {{"nargin", false, 1, 1}, {"nargout", false, 1, 1}, {"Rad", true, 1, 1}, {"Deg", false, 1, 1}}};
+constexpr std::array<Symbol, 4> kDegToRadSymbols = {
+    {{"nargin", false, 1, 1}, {"nargout", false, 1, 1}, {"Deg", true, 1, 1}, {"Rad", false, 1, 1}}};
+
+constexpr std::array<OutputEntry, 1> kRadToDegEntries = {{{"Deg", 5}}};
+constexpr std::array<OutputEntry, 1> kDegToRadEntries = {{{"Rad", 4}}};
+
+constexpr const char* kRadToDegVarInfo =
+    "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"Deg\",},{M[8],M[0],"
+    "T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+constexpr const char* kDegToRadVarInfo =
+    "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[4],T\"Rad\",},{M[8],M[0],"
+    "T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+
+constexpr std::array<ResolvedFunction, 1> kConversionResolved = {{
+    {"", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m", 1289519692u, 0u, 0u, 0u},
+}};
+
+ChartFacts rad_to_deg(int number, int objectNumber) {
+  return {number,
+          "conversion",
+          true,
+          "59v8o0LDGp68rBKY7ryNMC",
+          "DhqQY2qGJicnD642AbU8C",
+          kRadToDegData,
+          kRadToDegSymbols,
+          objectNumber,
+          58,
+          {1569240468u, 4284349536u, 3019285856u, 1350265893u},
+          {3132743756u, 3385245169u, 4157176650u, 367929754u},
+          kRadToDegVarInfo,
+          kRadToDegEntries,
+          kConversionResolved,
+          {},
+          4};
+}
+
+ChartFacts deg_to_rad(int number, int objectNumber) {
+  return {number,
+          "conversion",
+          true,
+          "Y3EvsL5U2WOwij8bzG86vH",
+          "ijQDBxw0X7PuGcYyaLbnBH",
+          kDegToRadData,
+          kDegToRadSymbols,
+          objectNumber,
+          60,
+          {1642590098u, 1514808890u, 2836689363u, 620561495u},
+          {420641254u, 2599561609u, 1054429644u, 2609629514u},
+          kDegToRadVarInfo,
+          kDegToRadEntries,
+          kConversionResolved,
+          {},
+          4};
+}
+
+// ---------------------------------------------------------------------------
+// Attitude charts c1, c6, c11: 19 data, 25 symbols; identity values per chart.
+
+constexpr std::array<Datum, 19> kAttitudeData = {{
+    {"Qangolo", kIn, 1, 1}, {"Angolo", kOut, 1, 1}, {"Qbias", kIn, 1, 1},   {"Rmisura", kIn, 1, 1},
+    {"dt", kIn, 1, 1},      {"gyro", kIn, 1, 1},    {"accZ", kIn, 1, 1},    {"accX", kIn, 1, 1},
+    {"Piii", kIn, 2, 2},    {"bias", kIn, 1, 1},    {"K", kIn, 2, 1},       {"y", kIn, 1, 1},
+    {"angle", kIn, 1, 1},   {"Atan", kOut, 1, 1},   {"P", kOut, 2, 2},      {"bias1", kOut, 1, 1},
+    {"K1", kOut, 2, 1},     {"y1", kOut, 1, 1},     {"angle1", kOut, 1, 1},
+}};
+
+constexpr std::array<Symbol, 25> kAttitudeSymbols = {{
+    {"newRate", false, 1, 1}, {"newAngle", false, 1, 1}, {"rate", false, 1, 1},
+    {"S", false, 1, 1},       {"nargin", false, 1, 1},   {"nargout", false, 1, 1},
+    {"Qangolo", true, 1, 1},  {"Qbias", true, 1, 1},     {"Rmisura", true, 1, 1},
+    {"dt", true, 1, 1},       {"gyro", true, 1, 1},      {"accZ", true, 1, 1},
+    {"accX", true, 1, 1},     {"Piii", true, 2, 2},      {"bias", true, 1, 1},
+    {"K", true, 2, 1},        {"y", true, 1, 1},         {"angle", true, 1, 1},
+    {"Angolo", false, 1, 1},  {"Atan", false, 1, 1},     {"P", false, 2, 2},
+    {"bias1", false, 1, 1},   {"K1", false, 2, 1},       {"y1", false, 1, 1},
+    {"angle1", false, 1, 1},
+}};
+
+constexpr std::array<OutputEntry, 7> kAttitudeEntries = {{
+    {"Angolo", 5},
+    {"Atan", 27},
+    {"K1", 30},
+    {"P", 28},
+    {"angle1", 32},
+    {"bias1", 29},
+    {"y1", 31},
+}};
+
+constexpr const char* kAttitudeVarInfo =
+    "100 S1x8'type','srcId','name','auxInfo'{{M[1],M[5],T\"Angolo\",},{M[1],M[27],T\"Atan\",},"
+    "{M[1],M[30],T\"K1\",},{M[1],M[28],T\"P\",},{M[1],M[32],T\"angle1\",},{M[1],M[29],"
+    "T\"bias1\",},{M[1],M[31],T\"y1\",},{M[8],M[0],T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+
+constexpr std::array<ResolvedFunction, 9> kAttitudeResolved = {{
+    {"", "atan2", "double", ZQ_EML_LIB "elfun/atan2.m", 1343830372u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/atan2.m", "eml_scalar_eg", "double", ZQ_EML_LIB "eml/eml_scalar_eg.m",
+     1286818796u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/atan2.m", "eml_scalexp_alloc", "double",
+     ZQ_EML_LIB "eml/eml_scalexp_alloc.m", 1352424860u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/atan2.m", "eml_scalar_atan2", "double",
+     ZQ_EML_LIB "elfun/eml_scalar_atan2.m", 1286818720u, 0u, 0u, 0u},
+    {"", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m", 1289519692u, 0u, 0u, 0u},
+    {"", "mrdivide", "double", ZQ_EML_LIB "ops/mrdivide.p", 1357951548u, 0u, 1319729966u, 0u},
+    {ZQ_EML_LIB "ops/mrdivide.p", "rdivide", "double", ZQ_EML_LIB "ops/rdivide.m", 1346510388u, 0u,
+     0u, 0u},
+    {ZQ_EML_LIB "ops/rdivide.m", "eml_scalexp_compatible", "double",
+     ZQ_EML_LIB "eml/eml_scalexp_compatible.m", 1286818796u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "ops/rdivide.m", "eml_div", "double", ZQ_EML_LIB "eml/eml_div.m", 1313347810u, 0u,
+     0u, 0u},
+}};
+
+// The last Angolo from its output port, the filter values from their inputs.
+constexpr std::array<Export, 6> kAttitudeExports = {
+    {{"Angolo", 1}, {"Piii", 8}, {"bias", 9}, {"K", 10}, {"y", 11}, {"angle", 12}}};
+
+struct AttitudeIdentity {
+  const char* autoinheritanceChecksum;
+  const char* sfunChecksum;
+  int objectNumber;
+  int scriptEndOffset;
+  Words sfunWords;
+  Words chartWords;
+};
+
+ChartFacts attitude(int number, const AttitudeIdentity& id) {
+  return {number,
+          "attitude",
+          true,
+          id.autoinheritanceChecksum,
+          id.sfunChecksum,
+          kAttitudeData,
+          kAttitudeSymbols,
+          id.objectNumber,
+          id.scriptEndOffset,
+          id.sfunWords,
+          id.chartWords,
+          kAttitudeVarInfo,
+          kAttitudeEntries,
+          kAttitudeResolved,
+          kAttitudeExports,
+          34};
+}
+
+// ---------------------------------------------------------------------------
+// Velocity charts c23-c27, c29: 16 data, 23 symbols; one set of identity
+// values for all six.
+
+constexpr std::array<Datum, 16> kVelocityData = {{
+    {"Qangolo", kIn, 1, 1},
+    {"P", kOut, 2, 2},
+    {"bias1", kOut, 1, 1},
+    {"K1", kOut, 2, 1},
+    {"y1", kOut, 1, 1},
+    {"Qbias", kIn, 1, 1},
+    {"Rmisura", kIn, 1, 1},
+    {"dt", kIn, 1, 1},
+    {"ax", kIn, 1, 1},
+    {"vxgps", kIn, 1, 1},
+    {"Piii", kIn, 2, 2},
+    {"bias", kIn, 1, 1},
+    {"K", kIn, 2, 1},
+    {"y", kIn, 1, 1},
+    {"Vx", kOut, 1, 1},
+    {"vxk", kIn, 1, 1},
+}};
+
+constexpr std::array<Symbol, 23> kVelocitySymbols = {{
+    {"angle", false, 1, 1},   {"newRate", false, 1, 1}, {"newAngle", false, 1, 1},
+    {"rate", false, 1, 1},    {"S", false, 1, 1},       {"nargin", false, 1, 1},
+    {"nargout", false, 1, 1}, {"Qangolo", true, 1, 1},  {"Qbias", true, 1, 1},
+    {"Rmisura", true, 1, 1},  {"dt", true, 1, 1},       {"ax", true, 1, 1},
+    {"vxgps", true, 1, 1},    {"Piii", true, 2, 2},     {"bias", true, 1, 1},
+    {"K", true, 2, 1},        {"y", true, 1, 1},        {"vxk", true, 1, 1},
+    {"P", false, 2, 2},       {"bias1", false, 1, 1},   {"K1", false, 2, 1},
+    {"y1", false, 1, 1},      {"Vx", false, 1, 1},
+}};
+
+constexpr std::array<OutputEntry, 5> kVelocityEntries = {{
+    {"K1", 30},
+    {"P", 28},
+    {"Vx", 27},
+    {"bias1", 29},
+    {"y1", 31},
+}};
+
+constexpr const char* kVelocityVarInfo =
+    "100 S1x6'type','srcId','name','auxInfo'{{M[1],M[30],T\"K1\",},{M[1],M[28],T\"P\",},"
+    "{M[1],M[27],T\"Vx\",},{M[1],M[29],T\"bias1\",},{M[1],M[31],T\"y1\",},{M[8],M[0],"
+    "T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+
+constexpr std::array<ResolvedFunction, 5> kVelocityResolved = {{
+    {"", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m", 1289519692u, 0u, 0u, 0u},
+    {"", "mrdivide", "double", ZQ_EML_LIB "ops/mrdivide.p", 1357951548u, 0u, 1319729966u, 0u},
+    {ZQ_EML_LIB "ops/mrdivide.p", "rdivide", "double", ZQ_EML_LIB "ops/rdivide.m", 1346510388u, 0u,
+     0u, 0u},
+    {ZQ_EML_LIB "ops/rdivide.m", "eml_scalexp_compatible", "double",
+     ZQ_EML_LIB "eml/eml_scalexp_compatible.m", 1286818796u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "ops/rdivide.m", "eml_div", "double", ZQ_EML_LIB "eml/eml_div.m", 1313347810u, 0u,
+     0u, 0u},
+}};
+
+// The filter values as they enter the step, from input ports 6 to 9.
+constexpr std::array<Export, 4> kVelocityExports = {
+    {{"Piii", 10}, {"bias", 11}, {"K", 12}, {"y", 13}}};
+
+ChartFacts velocity(int number, int objectNumber) {
+  return {number,
+          "velocity",
+          true,
+          "3PrFSEwLxC6KDPQBczFh6F",
+          "b251bdJF9K1P8w4enqCjUG",
+          kVelocityData,
+          kVelocitySymbols,
+          objectNumber,
+          1010,
+          {3523158828u, 2232094914u, 1394396185u, 418542726u},
+          {3421032916u, 3345044622u, 959010005u, 2071541093u},
+          kVelocityVarInfo,
+          kVelocityEntries,
+          kVelocityResolved,
+          kVelocityExports,
+          32};
+}
+
+#undef ZQ_EML_LIB
+
+// ---------------------------------------------------------------------------
+// Charts not carried yet: their two checksum texts.
+
+ChartFacts texts_only(int number, const char* autoinheritanceChecksum, const char* sfunChecksum) {
+  ChartFacts chart{};
+  chart.number = number;
+  chart.family = "kinematics";
+  chart.complete = false;
+  chart.autoinheritanceChecksum = autoinheritanceChecksum;
+  chart.sfunChecksum = sfunChecksum;
+  return chart;
+}
+
+const std::vector<ChartFacts>& table() {
+  static const std::vector<ChartFacts> rows = {
+      attitude(1, {"2J2krS0SNA8Kffv2gYZvY",
+                   "xpWRUr9LQQETXM0mLprBd",
+                   0,
+                   1111,
+                   {573745200u, 4098850807u, 1430704748u, 3506501701u},
+                   {438674547u, 4225490029u, 4006977771u, 3055597671u}}),
+      rad_to_deg(2, 1),
+      rad_to_deg(3, 2),
+      rad_to_deg(4, 3),
+      texts_only(5, "sQT95gE6KxTRtQPMbyVBSE", "U8oslJaEcNt8MP8MOcVtkE"),
+      attitude(6, {"gEUHybcnkAUl0lk0MTNA8B",
+                   "ISL2U7M5LT0hkRBg77msD",
+                   5,
+                   1110,
+                   {1379799003u, 258496196u, 840939589u, 717204968u},
+                   {1161729332u, 2390175620u, 2160114983u, 2180825761u}}),
+      rad_to_deg(7, 6),
+      rad_to_deg(8, 7),
+      rad_to_deg(9, 8),
+      texts_only(10, "kAWj62XqVv6OCoHR0p3aJH", "mTtvU8F3kmvmG1OMaD9f6B"),
+      attitude(11, {"vHeTFZGxE0deSTr50wQIgF",
+                    "PRLYBoyjJXBJV3rgXXFAhG",
+                    10,
+                    1102,
+                    {2422316829u, 239684761u, 2496315302u, 1054954123u},
+                    {331505387u, 1560656680u, 1440565911u, 3061196425u}}),
+      rad_to_deg(12, 5),
+      rad_to_deg(13, 6),
+      rad_to_deg(14, 7),
+      deg_to_rad(16, 15),
+      rad_to_deg(17, 16),
+      rad_to_deg(18, 17),
+      rad_to_deg(19, 18),
+      deg_to_rad(20, 19),
+      deg_to_rad(21, 20),
+      texts_only(22, "LP1bhONLM6URRtpESXsqsE", "gjkCTdNeNM2iB2PsTAoF4C"),
+      velocity(23, 22),
+      velocity(24, 23),
+      velocity(25, 24),
+      velocity(26, 25),
+      velocity(27, 26),
+      texts_only(28, "7xzTK6sirBdw0WeBX2HeCB", "UlhGRwG0VQ0l8eEo4j2gVD"),
+      velocity(29, 28),
+      texts_only(30, "nShAwdPDpXiR3DVbVJ8PtG", "Tj7RH2bu4o207a9GyAPYuD"),
+      texts_only(31, "AMpNJxsHumkrByOI3kEbEG", "Fz9YQEWMrrbIVYIlaDTMjC"),
+      texts_only(32, "4NpdAzbDpyPnOxfrR3QLCB", "vRCbBrpHpZ8Gv0S1yQWQtB"),
+  };
+  return rows;
+}
+
+struct CarriedChart {
+  int number;
+  const char* family;
+};
+
+constexpr CarriedChart kCarried[] = {
+#define ZQ_CHART(N, family) {N, #family},
+#include "charts.def"
+#undef ZQ_CHART
+};
+
+}  // namespace
+
+std::span<const ChartFacts> model_charts() {
+  return table();
+}
+
+const ChartFacts* chart_facts(int number) {
+  for (const ChartFacts& chart : table()) {
+    if (chart.number == number) return &chart;
+  }
+  return nullptr;
+}
+
+const std::vector<int>& carried_charts() {
+  static const std::vector<int> numbers = [] {
+    std::vector<int> out;
+    for (const CarriedChart& chart : kCarried) out.push_back(chart.number);
+    return out;
+  }();
+  return numbers;
+}
+
+std::string carried_family(int number) {
+  for (const CarriedChart& chart : kCarried) {
+    if (chart.number == number) return chart.family;
+  }
+  return "";
+}
+
+std::string flag_name(int number) {
+  return "is_active_c" + std::to_string(number) + "_Zorvek_Quelsim1";
+}
+
+std::string var_info_text(const ChartFacts& chart) {
+  std::string text = chart.varInfoPattern == nullptr ? "" : chart.varInfoPattern;
+  const size_t at = text.find("<N>");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(chart.number));
+  return text;
+}
+
+std::string dispatcher_message(int number, int method) {
+  return "Stateflow Internal Error:\nError calling c" + std::to_string(number) +
+         "_Zorvek_Quelsim1_method_dispatcher.\nCan't handle method " + std::to_string(method) +
+         ".\n";
+}
+
+std::string raw_form_message(const ChartFacts& chart) {
+  return "Stateflow Internal Error: \nThe simulation state given to chart c" +
+         std::to_string(chart.number) + "_Zorvek_Quelsim1 is not a cell of " +
+         std::to_string(chart.outputEntries.size() + 1) + " entries.\n";
+}
+
+std::vector<StateEntry> state_entries(const ChartFacts& chart) {
+  std::vector<StateEntry> entries;
+  for (const OutputEntry& entry : chart.outputEntries) {
+    const int d = data_number(chart, entry.name);
+    const int rows = d < 0 ? 0 : chart.data[static_cast<size_t>(d)].rows;
+    const int cols = d < 0 ? 0 : chart.data[static_cast<size_t>(d)].cols;
+    entries.push_back({entry.name, 1, entry.srcId, StateClass::Double, rows, cols});
+  }
+  entries.push_back({flag_name(chart.number), 8, 0, StateClass::Uint8, 1, 1});
+  return entries;
+}
+
+int input_count(const ChartFacts& chart) {
+  return static_cast<int>(input_data(chart).size());
+}
+
+int output_count(const ChartFacts& chart) {
+  return static_cast<int>(output_data(chart).size());
+}
+
+namespace {
+std::vector<int> data_of(const ChartFacts& chart, Scope scope) {
+  std::vector<int> numbers;
+  for (size_t d = 0; d < chart.data.size(); ++d) {
+    if (chart.data[d].scope == scope) numbers.push_back(static_cast<int>(d));
+  }
+  return numbers;
+}
+}  // namespace
+
+std::vector<int> input_data(const ChartFacts& chart) {
+  return data_of(chart, Scope::Input);
+}
+
+std::vector<int> output_data(const ChartFacts& chart) {
+  return data_of(chart, Scope::Output);
+}
+
+int port_of(const ChartFacts& chart, int dataNumber) {
+  const Scope scope = chart.data[static_cast<size_t>(dataNumber)].scope;
+  const std::vector<int> same = data_of(chart, scope);
+  const int k = static_cast<int>(std::find(same.begin(), same.end(), dataNumber) - same.begin());
+  return scope == Scope::Input ? k : k + 1;
+}
+
+int data_number(const ChartFacts& chart, const std::string& name) {
+  for (size_t d = 0; d < chart.data.size(); ++d) {
+    if (name == chart.data[d].name) return static_cast<int>(d);
+  }
+  return -1;
+}
+
+std::string size_text(int rows, int cols) {
+  return std::to_string(rows) + "x" + std::to_string(cols);
+}
+
+}  // namespace zqfacts

@@ -1,0 +1,126 @@
+// The model's facts about each chart, written once for the tests: data and
+// ports, the debugger symbol table, step and coverage numbers, checksums and
+// texts, the simulation-state entries, the resolved library functions and the
+// terminate-time export. The values are the model's own, written down
+// independently of the module's chart tables, so that a test built from them
+// catches a wrong value in the module.
+//
+// Values a family (or a group of it) shares are written once and every row of
+// the family points at them. Charts of the model the module does not carry
+// yet have rows with their two checksum texts only (complete == false).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zqfacts {
+
+enum class Scope { Input = 1, Output = 2 };
+
+// One datum of the chart, in data-number order. Its port follows from that
+// order: the k-th input is input port k, the k-th output is output port k + 1.
+struct Datum {
+  const char* name;
+  Scope scope;
+  int rows;
+  int cols;
+  int elements() const { return rows * cols; }
+};
+
+// One name of the chart's debugger symbol table (debugSymbolNames), in scope
+// order; read-only symbols get no setter.
+struct Symbol {
+  const char* name;
+  bool readOnly;
+  int rows;
+  int cols;
+};
+
+// One entry of the raw simulation state. The outputs come first, in byte
+// order of their names; the activity flag (type 8, srcId 0, uint8 1x1) last.
+enum class StateClass { Double, Uint8 };
+struct StateEntry {
+  std::string name;
+  int type;  // 1 output data, 8 chart-active flag
+  int srcId;
+  StateClass mxClass;
+  int rows;
+  int cols;
+};
+// What the family tables hold for an output entry; the flag is added per chart.
+struct OutputEntry {
+  const char* name;
+  int srcId;
+};
+
+struct ResolvedFunction {
+  const char* context;
+  const char* name;
+  const char* dominantType;
+  const char* resolved;
+  uint32_t fileTimeLo;
+  uint32_t fileTimeHi;
+  uint32_t mFileTimeLo;
+  uint32_t mFileTimeHi;
+};
+
+// One base-workspace variable written at terminate, from its datum's port.
+struct Export {
+  const char* variable;
+  int dataNumber;
+};
+
+using Words = std::array<uint32_t, 4>;
+
+struct ChartFacts {
+  int number;
+  const char* family;  // as charts.def names it
+  bool complete;       // false: only the two checksum texts are known here
+  const char* autoinheritanceChecksum;
+  const char* sfunChecksum;
+  std::span<const Datum> data;
+  std::span<const Symbol> symbols;
+  int chartObjectNumber;
+  int scriptEndOffset;
+  Words sfunChecksumWords;
+  Words chartChecksumWords;
+  // The VarInfoText with "<N>" where the chart number stands in the flag's name.
+  const char* varInfoPattern;
+  std::span<const OutputEntry> outputEntries;  // in raw-state order
+  std::span<const ResolvedFunction> resolvedFunctions;
+  std::span<const Export> exports;
+  int lastLine;  // reported negated at the end of the function
+};
+
+// Every chart of the model the table knows, in chart-number order.
+std::span<const ChartFacts> model_charts();
+// The row of chart `number`, or nullptr.
+const ChartFacts* chart_facts(int number);
+// The charts the module carries: charts.def, in its order.
+const std::vector<int>& carried_charts();
+// The family charts.def gives chart `number` ("" when it is not carried).
+std::string carried_family(int number);
+
+// Derived facts.
+std::string flag_name(int number);  // is_active_c<N>_Zorvek_Quelsim1
+std::string var_info_text(const ChartFacts& chart);
+std::string dispatcher_message(int number, int method);
+std::string raw_form_message(const ChartFacts& chart);
+std::vector<StateEntry> state_entries(const ChartFacts& chart);
+int input_count(const ChartFacts& chart);
+int output_count(const ChartFacts& chart);
+// Data numbers of the inputs in input-port order, of the outputs in
+// output-port order.
+std::vector<int> input_data(const ChartFacts& chart);
+std::vector<int> output_data(const ChartFacts& chart);
+// The port of a datum: input port k or output port k + 1.
+int port_of(const ChartFacts& chart, int dataNumber);
+// The data number of a named datum, or -1.
+int data_number(const ChartFacts& chart, const std::string& name);
+// "RxC".
+std::string size_text(int rows, int cols);
+
+}  // namespace zqfacts
