@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "velocity_test_support.h"
@@ -142,6 +143,75 @@ TEST_F(VelocityExportTest, BlockNeverSteppedOrInitializedStillExports) {
   ASSERT_TRUE(zqhost::terminate(block).ok());
   EXPECT_EQ(session().variable_names("base"), kExportNames);
   expect_export(in);
+}
+
+// Takes the signals of some input ports away and puts them back when it ends.
+class CutInputs {
+ public:
+  CutInputs(HostBlock& block, const std::vector<int>& ports) : block_(block) {
+    for (int port : ports) {
+      cut_.push_back({port, block.sfcn()->inputPorts[port].signal});
+      block.sfcn()->inputPorts[port].signal = nullptr;
+    }
+  }
+  ~CutInputs() {
+    for (auto& [port, signal] : cut_) block_.sfcn()->inputPorts[port].signal = signal;
+  }
+  CutInputs(const CutInputs&) = delete;
+  CutInputs& operator=(const CutInputs&) = delete;
+
+ private:
+  HostBlock& block_;
+  std::vector<std::pair<int, double*>> cut_;
+};
+
+// The export reads input ports 6 to 9 and nothing else.
+TEST_F(VelocityExportTest, ExportReadsOnlyInputPortsSixToNine) {
+  HostBlock& block = running_block(25);
+  const VelocityInputs in = terminate_inputs(5.0);
+  load_inputs(block, in);
+  zqhost::MethodResult result;
+  {
+    CutInputs cut(block, {0, 1, 2, 3, 4, 5, 10});
+    for (int port = 1; port <= 5; ++port) block.sfcn()->outputPorts[port].signal = nullptr;
+    result = zqhost::terminate(block);
+    for (int port = 1; port <= 5; ++port) {
+      block.sfcn()->outputPorts[port].signal = block.output(port).data();
+    }
+  }
+  EXPECT_TRUE(result.ok()) << result.failure();
+  EXPECT_EQ(session().variable_names("base"), kExportNames);
+  expect_export(in);
+}
+
+// With two of its ports missing, the export meets the higher port first
+// (it takes ports 9, 8, 7, 6 in that order) and writes no variable.
+TEST_F(VelocityExportTest, ExportTakesPortsNineToSixBeforeItsFirstVariable) {
+  const struct { int first, second; } cases[] = {{9, 6}, {9, 8}, {8, 7}, {7, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " before " + std::to_string(c.second));
+    session().clear_workspaces();
+    HostBlock& block =
+        running_block(24, "Zorvek_Quelsim1/X" + std::to_string(c.first) + std::to_string(c.second));
+    load_inputs(block, terminate_inputs(1.0));
+    zqhost::MethodResult result;
+    std::string refusal;
+    {
+      CutInputs cut(block, {c.second, c.first});
+      // The accessor's own report for the port expected first.
+      EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), c.first), nullptr);
+      refusal = block.sfcn()->errorStatus;
+      block.sfcn()->errorStatus.clear();
+      result = zqhost::terminate(block);
+    }
+    EXPECT_FALSE(refusal.empty());
+    // Terminate holds no error guard of its own: the accessor's report is
+    // the block's error status, not a MATLAB error.
+    EXPECT_FALSE(result.matlabError);
+    EXPECT_EQ(result.errorStatus, refusal);
+    EXPECT_TRUE(session().variable_names("base").empty());
+    EXPECT_EQ(block.sfcn()->userData, nullptr);
+  }
 }
 
 }  // namespace
