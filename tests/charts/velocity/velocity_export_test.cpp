@@ -2,6 +2,7 @@
 // that order, from input ports 6 to 9 as they stand then, in every mode.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,11 @@ struct ModeCase {
   int simMode;
   int subMode;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class VelocityExportModeTest : public VelocityExportTest,
                                public ::testing::WithParamInterface<ModeCase> {};

@@ -5,6 +5,7 @@
 // worked step, with the assignment made before the line runs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ struct LineStopCase {
   VelocityOutputs outputs;
   bool refused;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const LineStopCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 VelocityOutputs worked_with(int port, std::vector<double> value) {
   VelocityOutputs outputs = worked_outputs();

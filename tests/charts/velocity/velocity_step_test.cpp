@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,11 @@ struct ZeroVarianceCase {
   VelocityOutputs outputs;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const ZeroVarianceCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class VelocityZeroVarianceTest : public ChartTest,
                                  public ::testing::WithParamInterface<ZeroVarianceCase> {};
 
@@ -190,6 +196,11 @@ struct NaNCase {
   int element;
   unsigned reach;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const NaNCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class VelocityNaNTest : public ChartTest, public ::testing::WithParamInterface<NaNCase> {};
 
