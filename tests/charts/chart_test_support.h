@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,6 +127,13 @@ inline const std::vector<int>& rad_to_deg_charts() {
 inline const std::vector<int>& deg_to_rad_charts() {
   static const std::vector<int> charts = conversion_charts_reading("Deg");
   return charts;
+}
+
+// A double as the debugger's log writes it: the shortest text that reads back.
+inline std::string log_double(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 }  // namespace zqcharttest

@@ -59,13 +59,6 @@ inline void expect_inputs(const AttitudeInputs& expected, HostBlock& block) {
   zqtest::expect_inputs(attitude_facts(), expected, block);
 }
 
-// A double as the debugger's log writes it.
-inline std::string log_double(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 // The charts of the attitude family, from the facts table.
 inline const std::vector<int>& attitude_charts() {
   static const std::vector<int> charts = [] {

@@ -17,12 +17,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-std::string log_double(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 class ChartStepTest : public SharedChartTest {
  protected:
   std::string event(int tag) {

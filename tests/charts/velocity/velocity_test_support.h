@@ -11,7 +11,6 @@
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -19,6 +18,8 @@
 #include <vector>
 
 #include "../chart_test_support.h"
+#include "chart_facts.h"
+#include "chart_ports.h"
 #include "chart_roles.h"
 
 namespace zqcharttest {
@@ -107,48 +108,41 @@ inline VelocityOutputs skewed_outputs() {
        {0x1.c925b39ba0926p+0}}};
 }
 
+// The velocity charts share their data; c23's row stands for the six.
+inline const zqfacts::ChartFacts& velocity_facts() {
+  static const zqfacts::ChartFacts* chart = zqfacts::chart_facts(23);
+  return *chart;
+}
+
+template <size_t Ports>
+zqtest::PortValues port_values(const std::array<std::vector<double>, Ports>& ports) {
+  return zqtest::PortValues(ports.begin(), ports.end());
+}
+template <size_t Ports>
+std::array<std::vector<double>, Ports> port_array(const zqtest::PortValues& values) {
+  std::array<std::vector<double>, Ports> ports;
+  for (size_t k = 0; k < Ports && k < values.size(); ++k) ports[k] = values[k];
+  return ports;
+}
+
 inline void load_inputs(HostBlock& block, const VelocityInputs& inputs) {
-  for (int port = 0; port < 11; ++port) {
-    std::span<double> buffer = block.input(port);
-    const std::vector<double>& values = inputs[static_cast<size_t>(port)];
-    ASSERT_EQ(buffer.size(), values.size()) << "input port " << port;
-    for (size_t e = 0; e < values.size(); ++e) buffer[e] = values[e];
-  }
+  zqtest::load_inputs(block, velocity_facts(), port_values(inputs));
 }
-
 inline void load_outputs(HostBlock& block, const VelocityOutputs& outputs) {
-  for (int k = 0; k < 5; ++k) {
-    std::span<double> buffer = block.output(k + 1);
-    const std::vector<double>& values = outputs[static_cast<size_t>(k)];
-    ASSERT_EQ(buffer.size(), values.size()) << "output port " << k + 1;
-    for (size_t e = 0; e < values.size(); ++e) buffer[e] = values[e];
-  }
+  zqtest::load_outputs(block, velocity_facts(), port_values(outputs));
 }
-
 inline VelocityInputs read_inputs(HostBlock& block) {
-  VelocityInputs inputs;
-  for (int port = 0; port < 11; ++port) {
-    std::span<double> buffer = block.input(port);
-    inputs[static_cast<size_t>(port)].assign(buffer.begin(), buffer.end());
-  }
-  return inputs;
+  return port_array<11>(zqtest::read_inputs(block, velocity_facts()));
 }
-
 inline VelocityOutputs read_outputs(HostBlock& block) {
-  VelocityOutputs outputs;
-  for (int k = 0; k < 5; ++k) {
-    std::span<double> buffer = block.output(k + 1);
-    outputs[static_cast<size_t>(k)].assign(buffer.begin(), buffer.end());
-  }
-  return outputs;
+  return port_array<5>(zqtest::read_outputs(block, velocity_facts()));
 }
-
-// Bit comparison of every output port.
+// Bit comparison of every port.
 inline void expect_outputs(const VelocityOutputs& expected, HostBlock& block) {
-  for (int k = 0; k < 5; ++k) {
-    EXPECT_SAME_DOUBLES(expected[static_cast<size_t>(k)], block.output(k + 1))
-        << kVelocityOutputNames[k];
-  }
+  zqtest::expect_outputs(velocity_facts(), port_values(expected), block);
+}
+inline void expect_inputs(const VelocityInputs& expected, HostBlock& block) {
+  zqtest::expect_inputs(velocity_facts(), port_values(expected), block);
 }
 
 // As expect_outputs, but an expected NaN stands for any NaN: where a NaN comes
@@ -168,20 +162,6 @@ inline void expect_outputs_nan_as_any(const VelocityOutputs& expected, HostBlock
       }
     }
   }
-}
-
-inline void expect_inputs(const VelocityInputs& expected, HostBlock& block) {
-  for (int port = 0; port < 11; ++port) {
-    EXPECT_SAME_DOUBLES(expected[static_cast<size_t>(port)], block.input(port))
-        << "input port " << port;
-  }
-}
-
-// A double as the debugger's log writes it: the shortest text that reads back.
-inline std::string log_double(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 // The value callbacks of one chart, by shape.
