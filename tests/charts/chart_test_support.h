@@ -136,4 +136,13 @@ inline std::string log_double(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// The charts of a family, in chart-number order, from the facts table.
+inline std::vector<int> family_charts(const std::string& family) {
+  std::vector<int> numbers;
+  for (const zqfacts::ChartFacts& chart : zqfacts::model_charts()) {
+    if (chart.family == family) numbers.push_back(chart.number);
+  }
+  return numbers;
+}
+
 }  // namespace zqcharttest

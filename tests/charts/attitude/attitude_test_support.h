@@ -61,13 +61,7 @@ inline void expect_inputs(const AttitudeInputs& expected, HostBlock& block) {
 
 // The charts of the attitude family, from the facts table.
 inline const std::vector<int>& attitude_charts() {
-  static const std::vector<int> charts = [] {
-    std::vector<int> numbers;
-    for (const zqfacts::ChartFacts& chart : zqfacts::model_charts()) {
-      if (std::string(chart.family) == "attitude") numbers.push_back(chart.number);
-    }
-    return numbers;
-  }();
+  static const std::vector<int> charts = family_charts("attitude");
   return charts;
 }
 

@@ -27,8 +27,9 @@ namespace zqcharttest {
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// The charts of the velocity family, from the facts table.
 inline const std::vector<int>& velocity_charts() {
-  static const std::vector<int> charts = {23, 24, 25, 26, 27, 29};
+  static const std::vector<int> charts = family_charts("velocity");
   return charts;
 }
 
