@@ -75,7 +75,7 @@ std::vector<double> output_values(zqhost::HostBlock& block) {
 }
 
 // Whether the bare kernel writes, bit for bit, what the step just wrote: the
-// ports are cleared first, so a port the kernel leaves alone shows too.
+// ports are overwritten first, so a port the kernel leaves alone shows too.
 bool bare_kernel_matches_step(zqhost::HostBlock& block, Kernel kernel) {
   const std::vector<double> step = output_values(block);
   for (int port = 1; port < block.num_outputs(); ++port) {
