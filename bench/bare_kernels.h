@@ -1,4 +1,4 @@
-// The bare arithmetic of the c2 and c1 kernels: the same lines, on the same
+// The bare arithmetic of the c2, c1 and c23 kernels: the same lines, on the same
 // port buffers, without any debugger or coverage notice, without the symbol
 // scope and without taking the signal addresses through the wrapper. A step
 // through the runtime is measured against these.
@@ -7,12 +7,13 @@
 #include "attitude_charts.h"
 #include "conversion_charts.h"
 #include "host_block.h"
+#include "velocity_charts.h"
 
 namespace zqbench {
 
 // Signal addresses taken once, before the measurement.
 struct KernelPorts {
-  const double* in[12] = {};
+  const double* in[12] = {};  // c1 has 12 input ports, c23 11
   double* out[7] = {};
 
   explicit KernelPorts(zqhost::HostBlock& block) {
@@ -56,6 +57,28 @@ inline void bare_c1_kernel(const KernelPorts& p) {
   for (int i = 0; i < 2; ++i) p.out[4][i] = v.K1[i];
   *p.out[5] = v.y1;
   *p.out[6] = v.angle1;
+}
+
+// Inputs into the working copies, lines 2 to 32, outputs to their ports.
+inline void bare_c23_kernel(const KernelPorts& p) {
+  zq_chart::VelocityChart::Vars v{};
+  v.Qangolo = *p.in[0];
+  v.Qbias = *p.in[1];
+  v.Rmisura = *p.in[2];
+  v.dt = *p.in[3];
+  v.ax = *p.in[4];
+  v.vxgps = *p.in[5];
+  for (int i = 0; i < 4; ++i) v.Piii[i] = p.in[6][i];
+  v.bias = *p.in[7];
+  for (int i = 0; i < 2; ++i) v.K[i] = p.in[8][i];
+  v.y = *p.in[9];
+  v.vxk = *p.in[10];
+  zq_chart::ChartTraits<23>::kernel(v, NoLineReport{});
+  for (int i = 0; i < 4; ++i) p.out[0][i] = v.P[i];
+  *p.out[1] = v.bias1;
+  for (int i = 0; i < 2; ++i) p.out[2][i] = v.K1[i];
+  *p.out[3] = v.y1;
+  *p.out[4] = v.Vx;
 }
 
 }  // namespace zqbench

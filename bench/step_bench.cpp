@@ -1,4 +1,4 @@
-// One output step of c2 and of c1 through the chart runtime's output entry
+// One output step of c2, c1 and c23 through the chart runtime's output entry
 // (sf_mdl_outputs on a started and initialized block), with the debugger
 // disabled and enabled, and the bare kernel of the same chart.
 //
@@ -8,12 +8,17 @@
 //                    measured back to back after the timed loop (best of
 //                    several rounds, the same clock for both)
 //   ratio            full_ns / bare_ns
+// A step benchmark ends with an error when the step allocated with the
+// debugger disabled, or when the bare kernel's outputs are not bit for bit
+// the step's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,13 +38,53 @@ const Inputs& inputs_of(int chart) {
   static const Inputs c1 = {{0.001}, {0.003},    {0.03}, {0.01},
                             {2.0},   {-9.81},    {0.0},  {1.0, 0.0, 0.0, 1.0},
                             {0.5},   {7.0, 7.0}, {7.0},  {1.0}};
-  return chart == 1 ? c1 : c2;
+  // The worked step of the velocity filter.
+  static const Inputs c23 = {{0.0}, {0.0},      {1.0}, {1.0}, {2.0}, {6.0}, {1.0, 0.0, 0.0, 1.0},
+                             {1.0}, {7.0, 7.0}, {7.0}, {3.0}};
+  switch (chart) {
+    case 1:
+      return c1;
+    case 23:
+      return c23;
+    default:
+      return c2;
+  }
 }
 
 using Kernel = void (*)(const KernelPorts&);
 
 Kernel bare_kernel_of(int chart) {
-  return chart == 1 ? &bare_c1_kernel : &bare_c2_kernel;
+  switch (chart) {
+    case 1:
+      return &bare_c1_kernel;
+    case 23:
+      return &bare_c23_kernel;
+    default:
+      return &bare_c2_kernel;
+  }
+}
+
+// The output ports' doubles, ports 1 to m in order.
+std::vector<double> output_values(zqhost::HostBlock& block) {
+  std::vector<double> values;
+  for (int port = 1; port < block.num_outputs(); ++port) {
+    const std::span<double> buffer = block.output(port);
+    values.insert(values.end(), buffer.begin(), buffer.end());
+  }
+  return values;
+}
+
+// Whether the bare kernel writes, bit for bit, what the step just wrote: the
+// ports are overwritten first, so a port the kernel leaves alone shows too.
+bool bare_kernel_matches_step(zqhost::HostBlock& block, Kernel kernel) {
+  const std::vector<double> step = output_values(block);
+  for (int port = 1; port < block.num_outputs(); ++port) {
+    const std::span<double> buffer = block.output(port);
+    std::fill(buffer.begin(), buffer.end(), -4321.125);
+  }
+  kernel(KernelPorts(block));
+  const std::vector<double> bare = output_values(block);
+  return std::memcmp(step.data(), bare.data(), step.size() * sizeof(double)) == 0;
 }
 
 // Nanoseconds per call of `call`, the best of `rounds` rounds of `n` calls.
@@ -88,15 +133,24 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
     sf_mdl_outputs(block);
     benchmark::ClobberMemory();
   }
-  state.counters["allocs_per_step"] = static_cast<double>(zqalloc::allocation_count() - before) /
-                                      static_cast<double>(state.iterations());
+  const uint64_t allocations = zqalloc::allocation_count() - before;
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (!block->errorStatus.empty()) {
     state.SkipWithError(block->errorStatus.c_str());
     return;
   }
+  if (!debugger && allocations != 0) {
+    state.SkipWithError("the step allocated with the debugger disabled");
+    return;
+  }
 
-  const KernelPorts ports(bench.block());
   const Kernel kernel = bare_kernel_of(chart);
+  if (!bare_kernel_matches_step(bench.block(), kernel)) {
+    state.SkipWithError("the bare kernel's outputs differ from the step's");
+    return;
+  }
+  const KernelPorts ports(bench.block());
   const int n = 20000;
   const double full = best_ns_per_call([&] { sf_mdl_outputs(block); }, n, 5);
   const double bare = best_ns_per_call([&] { kernel(ports); }, n, 5);
@@ -106,7 +160,7 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
 }
 
 void register_benchmarks() {
-  for (int chart : {2, 1}) {
+  for (int chart : {2, 1, 23}) {
     const std::string c = "c" + std::to_string(chart);
     benchmark::RegisterBenchmark((c + "/bare_kernel").c_str(), bare_kernel, chart);
     benchmark::RegisterBenchmark((c + "/step/debugger_disabled").c_str(), full_step, chart, false);

@@ -1,13 +1,14 @@
 function facts = zq_chart_facts(chart)
-% ZQ_CHART_FACTS  What the model's build fixed for one chart of the conversion
-% or attitude families: its checksum words (1x4 double), the texts its
-% information queries compare with, and its family ("rad2deg", "deg2rad" or
-% "attitude"). zq_chart_facts() lists the chart numbers it knows.
+% ZQ_CHART_FACTS  What the model's build fixed for one chart of the conversion,
+% attitude or velocity families: its checksum words (1x4 double), the texts its
+% information queries compare with, and its family ("rad2deg", "deg2rad",
+% "attitude" or "velocity"). zq_chart_facts() lists the chart numbers it knows.
   rad2deg = [2 3 4 7 8 9 12 13 14 17 18 19];
   deg2rad = [16 20 21];
   attitude = [1 6 11];
+  velocity = [23 24 25 26 27 29];
   if nargin == 0
-    facts = sort([rad2deg deg2rad attitude]);
+    facts = sort([rad2deg deg2rad attitude velocity]);
     return;
   end
   if any(chart == rad2deg)
@@ -25,6 +26,9 @@ function facts = zq_chart_facts(chart)
   elseif chart == 11
     facts = make('attitude', [331505387 1560656680 1440565911 3061196425], ...
                  'vHeTFZGxE0deSTr50wQIgF', 'PRLYBoyjJXBJV3rgXXFAhG');
+  elseif any(chart == velocity)
+    facts = make('velocity', [3421032916 3345044622 959010005 2071541093], ...
+                 '3PrFSEwLxC6KDPQBczFh6F', 'b251bdJF9K1P8w4enqCjUG');
   else
     error('zq:check', 'no facts for chart %d', chart);
   end

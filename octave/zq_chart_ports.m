@@ -10,6 +10,11 @@ function [inputs, outputs] = zq_chart_ports(chart)
       inputs = [1 1 1 1 1 1 1 4 1 2 1 1];
       % Angolo Atan P bias1 K1 y1 angle1
       outputs = [1 1 4 1 2 1 1];
+    case {23, 24, 25, 26, 27, 29}
+      % Qangolo Qbias Rmisura dt ax vxgps Piii bias K y vxk
+      inputs = [1 1 1 1 1 1 4 1 2 1 1];
+      % P bias1 K1 y1 Vx
+      outputs = [4 1 2 1 1];
     otherwise
       error('zq:check', 'no port table for chart %d', chart);
   end

@@ -11,6 +11,7 @@ function cases = zq_check_commands()
   cases(end + 1) = struct('name', 'third_party_uses', 'run', @third_party_uses);
   cases(end + 1) = struct('name', 'resolved_functions_conversion', 'run', @resolved_conversion);
   cases(end + 1) = struct('name', 'resolved_functions_attitude', 'run', @resolved_attitude);
+  cases(end + 1) = struct('name', 'resolved_functions_velocity', 'run', @resolved_velocity);
   cases(end + 1) = struct('name', 'resolved_functions_empty_answers', 'run', @resolved_empty);
   cases(end + 1) = struct('name', 'empty_chart_numbers', 'run', @empty_chart_numbers);
   cases(end + 1) = struct('name', 'mex_unlock', 'run', @mex_unlock);
@@ -106,6 +107,9 @@ function info = expected_autoinheritance(chart)
     case 'attitude'
       inputs = port_info([1 1; 1 1; 1 1; 1 1; 1 1; 1 1; 1 1; 2 2; 1 1; 2 1; 1 1; 1 1]);
       outputs = port_info([1 1; 1 1; 2 2; 1 1; 2 1; 1 1; 1 1]);
+    case 'velocity'
+      inputs = port_info([1 1; 1 1; 1 1; 1 1; 1 1; 1 1; 2 2; 1 1; 2 1; 1 1; 1 1]);
+      outputs = port_info([2 2; 1 1; 2 1; 1 1; 1 1]);
   end
   info = struct('checksum', facts.autoinheritanceChecksum, 'inputs', {inputs}, ...
                 'parameters', zeros(0, 0), 'outputs', {outputs}, 'locals', zeros(0, 0));
@@ -193,6 +197,22 @@ function resolved_attitude()
   ];
   zq_assert(isequal(size(expected), [9 1]), 'the expected table is not a column');
   for chart = [1 6 11]
+    got = call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', chart);
+    zq_assert_same(got, expected, sprintf('chart %d', chart));
+  end
+end
+
+function resolved_velocity()
+  expected = [
+    record('', 'mtimes', 'ops/mtimes.m', 1289519692, 0);
+    record('', 'mrdivide', 'ops/mrdivide.p', 1357951548, 1319729966);
+    record('ops/mrdivide.p', 'rdivide', 'ops/rdivide.m', 1346510388, 0);
+    record('ops/rdivide.m', 'eml_scalexp_compatible', 'eml/eml_scalexp_compatible.m', ...
+           1286818796, 0);
+    record('ops/rdivide.m', 'eml_div', 'eml/eml_div.m', 1313347810, 0);
+  ];
+  zq_assert(isequal(size(expected), [5 1]), 'the expected table is not a column');
+  for chart = [23 24 25 26 27 29]
     got = call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', chart);
     zq_assert_same(got, expected, sprintf('chart %d', chart));
   end
