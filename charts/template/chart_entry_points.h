@@ -19,6 +19,11 @@
             &c##N##_Zorvek_Quelsim1_data_from_mx_##suffix}; \
   }
 
+#define ZQ_HAS_SCALAR_CASE(N) \
+  if (shape == ::zq_chart::kScalar) return true;
+#define ZQ_HAS_MATRIX_CASE(N, suffix, rows, cols) \
+  if (shape == ::zq_chart::Shape{rows, cols}) return true;
+
 #define ZQ_DEFINE_CHART_NAMES(N, family)                                                           \
   namespace zq_chart {                                                                             \
   template <>                                                                                      \
@@ -38,6 +43,9 @@
     static constexpr SfBlockFn mdl_start = &c##N##_Zorvek_Quelsim1_mdl_start;                      \
     static constexpr ValueCallbacks callbacks(Shape shape) {                                       \
       ZQ_SHAPES_##family(ZQ_NAMES_SCALAR_CASE, ZQ_NAMES_MATRIX_CASE, N) return {nullptr, nullptr}; \
+    }                                                                                              \
+    static constexpr bool has_callbacks(Shape shape) {                                             \
+      ZQ_SHAPES_##family(ZQ_HAS_SCALAR_CASE, ZQ_HAS_MATRIX_CASE, N) return false;                  \
     }                                                                                              \
   };                                                                                               \
   }

@@ -7,8 +7,9 @@
 //   chart_output, initialize_chart, terminate_chart, enable_chart, disable_chart,
 //   get_simstate, build_simstate_info, set_simstate, write_rtw_chart_type,
 //   mdl_set_work_widths, mdl_start
-// and the function callbacks(Shape), which answers the chart's getter and setter
-// of a data shape.
+// and the functions callbacks(Shape), which answers the chart's getter and
+// setter of a data shape, and has_callbacks(Shape), whether the chart's family
+// lists that shape.
 #pragma once
 
 #include "chart_traits.h"

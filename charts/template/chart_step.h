@@ -125,8 +125,7 @@ struct ChartStep {
   // one would hand the debugger a null callback.
   static constexpr bool shapes_have_callbacks() {
     for (const Symbol& symbol : Traits::kSymbols) {
-      const ValueCallbacks callbacks = Names::callbacks(symbol.shape);
-      if (callbacks.getter == nullptr || callbacks.setter == nullptr) return false;
+      if (!Names::has_callbacks(symbol.shape)) return false;
     }
     return true;
   }
