@@ -85,6 +85,38 @@ TEST_P(ChartRestoreTest, EntryOfTheWrongSizeStopsTheRestoreThere) {
   zqhost::terminate(block);
 }
 
+// A matrix entry with its own number of elements in another shape (a row of
+// them), or with fewer elements in a column shape, stops the restore the same
+// way as a wrong number of elements.
+class ChartMatrixRestoreTest : public ChartRestoreTest {};
+
+TEST_P(ChartMatrixRestoreTest, MatrixEntryOfAnotherShapeStopsTheRestoreThere) {
+  const std::vector<zqfacts::StateEntry> entries = zqfacts::state_entries(facts());
+  HostBlock& block = running();
+  for (size_t i = 0; i + 1 < entries.size(); ++i) {
+    const zqfacts::StateEntry& e = entries[i];
+    if (e.rows * e.cols == 1) continue;
+    struct Shape {
+      int rows;
+      int cols;
+    };
+    std::vector<Shape> shapes = {{1, e.rows * e.cols}};
+    if (e.cols > 1) shapes.push_back({e.rows, e.cols - 1});
+    for (const Shape& wrong : shapes) {
+      const std::string given = zqfacts::size_text(wrong.rows, wrong.cols);
+      SCOPED_TRACE("entry " + e.name + " given " + given);
+      const std::string message = restore(
+          block, raw_with(i, mxCreateDoubleMatrix(static_cast<size_t>(wrong.rows),
+                                                  static_cast<size_t>(wrong.cols), mxREAL)));
+      EXPECT_EQ(message, "Size mismatch for MATLAB expression '" + e.name + "'. Expected = " +
+                             zqfacts::size_text(e.rows, e.cols) + " Actual = " + given);
+      zqtest::expect_outputs(facts(), restored_before(i), block);
+      EXPECT_EQ(instance(block)->is_active, kFlag);
+    }
+  }
+  zqhost::terminate(block);
+}
+
 TEST_P(ChartRestoreTest, EntryOfTheWrongClassStopsTheRestoreThere) {
   HostBlock& block = running();
   const std::vector<zqfacts::StateEntry> entries = zqfacts::state_entries(facts());
@@ -146,6 +178,94 @@ TEST_P(ChartRestoreTest, ARawFormThatIsNotACellOfTheEntriesIsRefusedBeforeAnythi
 }
 
 ZQ_INSTANTIATE_FOR_CARRIED_CHARTS(ChartRestoreTest);
+
+// The carried charts with a matrix output, from their facts.
+std::vector<int> charts_with_matrix_entries() {
+  std::vector<int> charts;
+  for (int chart : zqfacts::carried_charts()) {
+    const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
+    if (facts == nullptr) continue;  // its shared suites fail its set-up
+    for (int d : zqfacts::output_data(*facts)) {
+      if (facts->data[static_cast<size_t>(d)].elements() > 1) {
+        charts.push_back(chart);
+        break;
+      }
+    }
+  }
+  return charts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Carried, ChartMatrixRestoreTest,
+                         ::testing::ValuesIn(charts_with_matrix_entries()), chart_param_name);
+
+// Refused restores written out by hand for one chart of a family: the entry
+// that stops the restore, the shape it is given in, the message, and the
+// outputs the restore has already written by then.
+struct NamedRefusal {
+  int chart;
+  const char* entry;
+  int rows;
+  int cols;
+  const char* message;
+  std::vector<std::string> restored;
+};
+
+const std::vector<NamedRefusal>& named_refusals() {
+  static const std::vector<NamedRefusal> cases = {
+      {11,
+       "P",
+       1,
+       4,
+       "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 1x4",
+       {"Angolo", "Atan", "K1"}},
+      {23,
+       "P",
+       2,
+       1,
+       "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 2x1",
+       {"K1"}},
+      {29, "K1", 1, 2, "Size mismatch for MATLAB expression 'K1'. Expected = 2x1 Actual = 1x2", {}},
+  };
+  return cases;
+}
+
+std::vector<int> named_refusal_charts() {
+  std::vector<int> charts;
+  for (const NamedRefusal& c : named_refusals()) charts.push_back(c.chart);
+  return charts;
+}
+
+class ChartNamedRefusalTest : public ChartRestoreTest {};
+
+TEST_P(ChartNamedRefusalTest, StopsAtTheNamedEntryWithTheEntriesBeforeItRestored) {
+  HostBlock& block = running();
+  for (const NamedRefusal& c : named_refusals()) {
+    if (c.chart != number()) continue;
+    SCOPED_TRACE(std::string(c.entry) + " given " + zqfacts::size_text(c.rows, c.cols));
+    size_t at = facts().outputEntries.size();
+    for (size_t i = 0; i < facts().outputEntries.size(); ++i) {
+      if (std::string(facts().outputEntries[i].name) == c.entry) at = i;
+    }
+    ASSERT_LT(at, facts().outputEntries.size());
+    const std::string message =
+        restore(block, raw_with(at, mxCreateDoubleMatrix(static_cast<size_t>(c.rows),
+                                                         static_cast<size_t>(c.cols), mxREAL)));
+    EXPECT_EQ(message, c.message);
+    zqtest::PortValues expected = before_;
+    for (const std::string& name : c.restored) {
+      const int d = zqfacts::data_number(facts(), name);
+      ASSERT_GE(d, 0) << name;
+      const size_t port = static_cast<size_t>(zqfacts::port_of(facts(), d));
+      expected[port - 1] = saved_[port - 1];
+    }
+    zqtest::expect_outputs(facts(), expected, block);
+    EXPECT_EQ(instance(block)->is_active, kFlag);
+  }
+  zqhost::terminate(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, ChartNamedRefusalTest, ::testing::ValuesIn(named_refusal_charts()),
+                         chart_param_name);
 
 }  // namespace
 }  // namespace zqcharttest
