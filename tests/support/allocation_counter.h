@@ -36,4 +36,19 @@ class AllocationCount {
   bool stopped_ = false;
 };
 
+// The allocations and releases one call makes, after a warm-up call so that
+// nothing allocated once (a host table growing) is counted.
+struct CallCount {
+  uint64_t allocations;
+  uint64_t releases;
+};
+template <typename Call>
+CallCount count_call(Call call) {
+  call();
+  AllocationCount count;
+  call();
+  count.stop();
+  return {count.allocations(), count.releases()};
+}
+
 }  // namespace zqalloc

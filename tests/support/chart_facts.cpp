@@ -54,7 +54,9 @@ ChartFacts rad_to_deg(int number, int objectNumber) {
           kRadToDegEntries,
           kConversionResolved,
           {},
-          4};
+          4,
+          RegistrationOrder::DescendingData,
+          1};
 }
 
 ChartFacts deg_to_rad(int number, int objectNumber) {
@@ -73,7 +75,9 @@ ChartFacts deg_to_rad(int number, int objectNumber) {
           kDegToRadEntries,
           kConversionResolved,
           {},
-          4};
+          4,
+          RegistrationOrder::DescendingData,
+          1};
 }
 
 // ---------------------------------------------------------------------------
@@ -161,7 +165,9 @@ ChartFacts attitude(int number, const AttitudeIdentity& id) {
           kAttitudeEntries,
           kAttitudeResolved,
           kAttitudeExports,
-          34};
+          34,
+          RegistrationOrder::DescendingData,
+          1};
 }
 
 // ---------------------------------------------------------------------------
@@ -242,7 +248,9 @@ ChartFacts velocity(int number, int objectNumber) {
           kVelocityEntries,
           kVelocityResolved,
           kVelocityExports,
-          32};
+          32,
+          RegistrationOrder::InputsDescendingThenOutputs,
+          2};
 }
 
 #undef ZQ_EML_LIB
@@ -425,6 +433,20 @@ int data_number(const ChartFacts& chart, const std::string& name) {
     if (name == chart.data[d].name) return static_cast<int>(d);
   }
   return -1;
+}
+
+std::vector<PortRef> registration_ports(const ChartFacts& chart) {
+  std::vector<PortRef> ports;
+  if (chart.registrationOrder == RegistrationOrder::DescendingData) {
+    for (int d = static_cast<int>(chart.data.size()) - 1; d >= 0; --d) {
+      ports.push_back(
+          {chart.data[static_cast<size_t>(d)].scope == Scope::Output, port_of(chart, d)});
+    }
+    return ports;
+  }
+  for (int port = input_count(chart) - 1; port >= 0; --port) ports.push_back({false, port});
+  for (int port = 1; port <= output_count(chart); ++port) ports.push_back({true, port});
+  return ports;
 }
 
 std::string size_text(int rows, int cols) {

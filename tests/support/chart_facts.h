@@ -75,6 +75,11 @@ struct Export {
 
 using Words = std::array<uint32_t, 4>;
 
+// The order in which a block's start (its debugger registration) fetches the
+// port signal addresses: every datum in descending data number, or the inputs
+// from the last input port down to port 0 and then the outputs from port 1 up.
+enum class RegistrationOrder { DescendingData, InputsDescendingThenOutputs };
+
 struct ChartFacts {
   int number;
   const char* family;  // as charts.def names it
@@ -93,6 +98,10 @@ struct ChartFacts {
   std::span<const ResolvedFunction> resolvedFunctions;
   std::span<const Export> exports;
   int lastLine;  // reported negated at the end of the function
+  RegistrationOrder registrationOrder;
+  // How many duplicate-and-destroy passes a debugger value getter hands its
+  // new array through before the caller gets it.
+  int getterCopies;
 };
 
 // Every chart of the model the table knows, in chart-number order.
@@ -120,6 +129,12 @@ std::vector<int> output_data(const ChartFacts& chart);
 int port_of(const ChartFacts& chart, int dataNumber);
 // The data number of a named datum, or -1.
 int data_number(const ChartFacts& chart, const std::string& name);
+// The input and output ports in the order the start fetches their signals.
+struct PortRef {
+  bool output;
+  int port;
+};
+std::vector<PortRef> registration_ports(const ChartFacts& chart);
 // "RxC".
 std::string size_text(int rows, int cols);
 

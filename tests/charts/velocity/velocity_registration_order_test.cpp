@@ -9,65 +9,23 @@
 // block takes them in descending data number in both.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "chart_signals.h"
+#include "../missing_ports.h"
 #include "velocity_test_support.h"
 
 namespace zqcharttest {
 namespace {
 
-struct Port {
-  bool output;
-  int port;
-};
-
-const char* const kVelocityOutputs[6] = {"", "P", "bias1", "K1", "y1", "Vx"};
-const char* const kAttitudeOutputs[8] = {"", "Angolo", "Atan", "P", "bias1", "K1", "y1", "angle1"};
-
-// Takes the signals of some ports away and puts them back when it ends.
-class CutPorts {
- public:
-  CutPorts(HostBlock& block, const std::vector<Port>& ports) {
-    for (const Port& p : ports) {
-      SFcnPort* record =
-          p.output ? &block.sfcn()->outputPorts[p.port] : &block.sfcn()->inputPorts[p.port];
-      cut_.push_back({record, record->signal});
-      record->signal = nullptr;
-    }
-  }
-  ~CutPorts() {
-    for (auto& [record, signal] : cut_) record->signal = signal;
-  }
-  CutPorts(const CutPorts&) = delete;
-  CutPorts& operator=(const CutPorts&) = delete;
-
- private:
-  std::vector<std::pair<SFcnPort*, double*>> cut_;
-};
-
-// What the block reports when `port` is the first missing port met.
+// What a block of chart `chart` reports when `port` is the first missing port.
 std::string refusal(HostBlock& block, int chart, const Port& port) {
-  if (port.output) {
-    const char* name = chart == 1 ? kAttitudeOutputs[port.port] : kVelocityOutputs[port.port];
-    char text[256];
-    std::snprintf(text, sizeof text, zq_chart::kPortSignalErrorFormat, "output", port.port, name);
-    return text;
+  const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
+  if (facts == nullptr) {
+    ADD_FAILURE() << "the chart facts have no row for chart " << chart;
+    return "";
   }
-  // The accessor's own report, taken from it with the port cut.
-  const std::string saved = block.sfcn()->errorStatus;
-  SFcnPort& record = block.sfcn()->inputPorts[port.port];
-  double* signal = record.signal;
-  record.signal = nullptr;
-  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), port.port), nullptr);
-  record.signal = signal;
-  std::string message = block.sfcn()->errorStatus;
-  block.sfcn()->errorStatus = saved;
-  EXPECT_FALSE(message.empty());
-  return message;
+  return ::zqcharttest::refusal(block, *facts, port);
 }
 
 std::vector<Port> velocity_registration_order() {
@@ -100,17 +58,8 @@ class VelocityRegistrationOrderTest : public ChartTest {
  protected:
   // Starts a new set-up block of `chart` with two ports missing; the failure.
   std::string start_without(int chart, const Port& a, const Port& b) {
-    HostBlock& block = chart_block(chart, "Zorvek_Quelsim1/R" + std::to_string(++blocks_));
-    EXPECT_TRUE(zqhost::set_up(block).ok());
-    zqhost::MethodResult result;
-    {
-      CutPorts cut(block, {a, b});
-      result = zqhost::start(block);
-    }
-    EXPECT_NE(instance(block), nullptr);
-    const zqhost::MethodResult terminated = zqhost::terminate(block);
-    EXPECT_TRUE(terminated.ok()) << terminated.failure();
-    return result.failure();
+    return ::zqcharttest::start_without(
+        chart_block(chart, "Zorvek_Quelsim1/R" + std::to_string(++blocks_)), a, b);
   }
 
   // Steps a running block with two ports missing; the failure.
@@ -143,18 +92,6 @@ TEST_F(VelocityRegistrationOrderTest, VelocityStartTakesInputsTenToZeroThenOutpu
 
 TEST_F(VelocityRegistrationOrderTest, AttitudeStartKeepsDescendingDataNumber) {
   expect_start_order(1, attitude_order());
-}
-
-// The same two missing ports: a velocity start meets input 0 before output 1
-// (all inputs first), an attitude start meets output 1 first (data 1 comes
-// before data 0).
-TEST_F(VelocityRegistrationOrderTest, InputZeroAndOutputOneTellTheFamiliesApart) {
-  const Port input0{false, 0};
-  const Port output1{true, 1};
-  HostBlock& probe25 = chart_block(25, "Zorvek_Quelsim1/P25");
-  HostBlock& probe1 = chart_block(1, "Zorvek_Quelsim1/P1");
-  EXPECT_EQ(start_without(25, output1, input0), refusal(probe25, 25, input0));
-  EXPECT_EQ(start_without(1, output1, input0), refusal(probe1, 1, output1));
 }
 
 // The velocity step keeps descending data number: the registration's order

@@ -54,20 +54,8 @@ TEST_F(VelocityValuesTest, GettersBuildRealDoublesOfTheirShape) {
   }
 }
 
-// The allocations and releases one call makes, after a warm-up call so that
-// nothing the host allocates once (its tables growing) is counted.
-struct CallCount {
-  uint64_t allocations;
-  uint64_t releases;
-};
-template <typename Call>
-CallCount count_call(Call call) {
-  call();
-  zqalloc::AllocationCount count;
-  call();
-  count.stop();
-  return {count.allocations(), count.releases()};
-}
+using zqalloc::CallCount;
+using zqalloc::count_call;
 
 // A velocity getter passes its array through sf_mx_take_copy twice, an
 // attitude getter once; each pass duplicates the array and destroys its

@@ -1,0 +1,94 @@
+// How many copies every carried chart's debugger value getters hand their new
+// array through, from the number its facts give its family. Each pass
+// duplicates the array and destroys its source, so a getter's allocations and
+// releases are its own building of the array plus that many
+// duplicate-and-destroy passes; the building is the same work in every chart
+// for a shape, so what is left after taking away the chart's passes must agree
+// between all charts of that shape.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "mx_host.h"
+#include "shared_chart_test.h"
+
+namespace zqcharttest {
+namespace {
+
+using zqalloc::CallCount;
+using zqalloc::count_call;
+using zqhost::MxPtr;
+
+class ChartGetterCopiesTest : public zqtest::HostTest {};
+
+TEST_F(ChartGetterCopiesTest, EveryGetterPassesItsArrayThroughItsFamilysNumberOfCopies) {
+  const struct {
+    int rows;
+    int cols;
+  } shapes[] = {{1, 1}, {2, 1}, {2, 2}};
+  double storage[4] = {1.0, -2.0, 0.5, -0.0};
+  for (const auto& shape : shapes) {
+    const std::string shapeText = zqfacts::size_text(shape.rows, shape.cols);
+    SCOPED_TRACE(shapeText);
+    bool haveReference = false;
+    int referenceChart = 0;
+    CallCount reference{};
+    int charts = 0;
+    for (int chart : zqfacts::carried_charts()) {
+      const ShapeCallbacks* callbacks = callbacks_of(chart, shape.rows, shape.cols);
+      if (callbacks == nullptr) continue;
+      SCOPED_TRACE("chart " + std::to_string(chart));
+      const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
+      ASSERT_TRUE(facts != nullptr && facts->complete);
+      ASSERT_GE(facts->getterCopies, 1);
+      const uint64_t copies = static_cast<uint64_t>(facts->getterCopies);
+      ++charts;
+
+      const CallCount call =
+          count_call([&] { mxDestroyArray(callbacks->getter(nullptr, storage)); });
+      MxPtr sample(callbacks->getter(nullptr, storage));
+      ASSERT_NE(sample, nullptr);
+      EXPECT_EQ(mxGetM(sample.get()), static_cast<size_t>(shape.rows));
+      EXPECT_EQ(mxGetN(sample.get()), static_cast<size_t>(shape.cols));
+      const CallCount pass = count_call([&] { mxDestroyArray(mxDuplicateArray(sample.get())); });
+      ASSERT_GT(pass.allocations, 0u);
+      ASSERT_GT(pass.releases, 0u);
+      ASSERT_GE(call.allocations, copies * pass.allocations);
+      ASSERT_GE(call.releases, copies * pass.releases);
+      const CallCount building{call.allocations - copies * pass.allocations,
+                               call.releases - copies * pass.releases};
+      if (!haveReference) {
+        haveReference = true;
+        referenceChart = chart;
+        reference = building;
+        continue;
+      }
+      EXPECT_EQ(building.allocations, reference.allocations)
+          << "allocations left after " << copies << " passes, against chart " << referenceChart;
+      EXPECT_EQ(building.releases, reference.releases)
+          << "releases left after " << copies << " passes, against chart " << referenceChart;
+    }
+    // The scalar getters of every family, the matrix getters of two.
+    EXPECT_GE(charts, 2) << "fewer than two charts have " << shapeText << " getters";
+  }
+}
+
+// One array stays alive after each getter, and it is the caller's.
+TEST_F(ChartGetterCopiesTest, EveryGetterLeavesOneArrayForItsCaller) {
+  double storage[4] = {1.0, -2.0, 0.5, -0.0};
+  for (const ChartCallbacks& chart : chart_callbacks()) {
+    for (const ShapeCallbacks& shape : chart.shapes) {
+      SCOPED_TRACE("chart " + std::to_string(chart.chart) + " " +
+                   zqfacts::size_text(shape.rows, shape.cols));
+      const size_t live = zqmx::live_arrays();
+      MxPtr value(shape.getter(nullptr, storage));
+      EXPECT_EQ(zqmx::live_arrays(), live + 1);
+    }
+  }
+  EXPECT_EQ(zqmx::invalid_destroys(), 0u);
+}
+
+}  // namespace
+}  // namespace zqcharttest
