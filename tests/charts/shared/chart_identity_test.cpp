@@ -142,6 +142,15 @@ TEST_P(ChartIdentityTest, DispatcherNamesItselfForAnUnknownMethod) {
   }
 }
 
+// With no block at all: the refusal reads nothing of a block.
+TEST_P(ChartIdentityTest, DispatcherRefusesAnUnknownMethodWithoutABlock) {
+  ASSERT_NE(entries().methodDispatcher, nullptr);
+  for (int method : {104, 0, -1, 110, 119}) {
+    EXPECT_EQ(raised_message([&] { entries().methodDispatcher(nullptr, method, nullptr); }),
+              zqfacts::dispatcher_message(number(), method));
+  }
+}
+
 ZQ_INSTANTIATE_FOR_CARRIED_CHARTS(ChartIdentityTest);
 
 }  // namespace
