@@ -17,9 +17,16 @@ namespace zqcharttest {
 using AttitudeInputs = zqtest::PortValues;
 using AttitudeOutputs = zqtest::PortValues;
 
-// The attitude charts share their data; c1's row stands for the three.
+// The attitude charts share their data; c1's row stands for the three. A
+// missing or partial row fails the test that asks for it, which then works on
+// an empty row.
 inline const zqfacts::ChartFacts& attitude_facts() {
   static const zqfacts::ChartFacts* chart = zqfacts::chart_facts(1);
+  static const zqfacts::ChartFacts none{};
+  if (chart == nullptr || !chart->complete) {
+    ADD_FAILURE() << "the chart facts have no full row for chart 1";
+    return none;
+  }
   return *chart;
 }
 

@@ -60,6 +60,17 @@ TEST(ChartFactsTable, EveryRowIsKnownOnceAndByItsNumber) {
   EXPECT_EQ(zqfacts::chart_facts(15), nullptr);
 }
 
+// The chart lists the tests take from the table have the model's charts: a
+// dropped or misfiled row would shrink what those tests cover.
+TEST(ChartFactsTable, FamilyListsHoldTheModelsCharts) {
+  EXPECT_EQ(rad_to_deg_charts(), (std::vector<int>{2, 3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19}));
+  EXPECT_EQ(deg_to_rad_charts(), (std::vector<int>{16, 20, 21}));
+  EXPECT_EQ(family_charts("conversion"),
+            (std::vector<int>{2, 3, 4, 7, 8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 21}));
+  EXPECT_EQ(family_charts("attitude"), (std::vector<int>{1, 6, 11}));
+  EXPECT_EQ(family_charts("velocity"), (std::vector<int>{23, 24, 25, 26, 27, 29}));
+}
+
 TEST(ChartFactsTable, DescriptionTextSpellsTheStateEntries) {
   for (const ChartFacts* chart : full_rows()) {
     EXPECT_EQ(zqfacts::var_info_text(*chart), encoded(zqfacts::state_entries(*chart)))
