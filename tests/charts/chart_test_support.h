@@ -136,6 +136,18 @@ inline std::string log_double(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// The facts row of chart `chart`. A missing or partial row fails the test
+// that asks for it, which then works on an empty row.
+inline const zqfacts::ChartFacts& facts_row(int chart) {
+  const zqfacts::ChartFacts* row = zqfacts::chart_facts(chart);
+  static const zqfacts::ChartFacts none{};
+  if (row == nullptr || !row->complete) {
+    ADD_FAILURE() << "the chart facts have no full row for chart " << chart;
+    return none;
+  }
+  return *row;
+}
+
 // The charts of a family, in chart-number order, from the facts table.
 inline std::vector<int> family_charts(const std::string& family) {
   std::vector<int> numbers;

@@ -5,58 +5,24 @@
 // and no other port, all before its first variable.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "../missing_ports.h"
 #include "attitude_test_support.h"
-#include "chart_signals.h"
 #include "machine.h"
 #include "sf_machine.h"
 
 namespace zqcharttest {
 namespace {
 
-// The message the chart raises for a missing output port's signal.
-std::string output_refusal(int port, const char* name) {
-  char text[256];
-  std::snprintf(text, sizeof text, zq_chart::kPortSignalErrorFormat, "output", port, name);
-  return text;
+// The ports of a case: the inputs, then the outputs.
+std::vector<Port> ports_of(const std::vector<int>& inputs, const std::vector<int>& outputs) {
+  std::vector<Port> ports;
+  for (int port : inputs) ports.push_back({false, port});
+  for (int port : outputs) ports.push_back({true, port});
+  return ports;
 }
-
-// The error status the wrapper's accessor leaves for a missing input port.
-std::string input_refusal(HostBlock& block, int port) {
-  const std::string saved = block.sfcn()->errorStatus;
-  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), port), nullptr) << "input port " << port;
-  std::string message = block.sfcn()->errorStatus;
-  block.sfcn()->errorStatus = saved;
-  return message;
-}
-
-const char* const kOutputNames[8] = {"", "Angolo", "Atan", "P", "bias1", "K1", "y1", "angle1"};
-
-// Takes the signals of some ports away and puts them back when it ends.
-class CutPorts {
- public:
-  CutPorts(HostBlock& block, const std::vector<int>& inputs, const std::vector<int>& outputs) {
-    for (int port : inputs) {
-      cut_.push_back({&block.sfcn()->inputPorts[port], block.sfcn()->inputPorts[port].signal});
-    }
-    for (int port : outputs) {
-      cut_.push_back({&block.sfcn()->outputPorts[port], block.sfcn()->outputPorts[port].signal});
-    }
-    for (auto& [record, signal] : cut_) record->signal = nullptr;
-  }
-  ~CutPorts() {
-    for (auto& [record, signal] : cut_) record->signal = signal;
-  }
-  CutPorts(const CutPorts&) = delete;
-  CutPorts& operator=(const CutPorts&) = delete;
-
- private:
-  std::vector<std::pair<SFcnPort*, double*>> cut_;
-};
 
 // Missing ports, and the port whose refusal comes first.
 struct OrderCase {
@@ -70,8 +36,7 @@ struct OrderCase {
 class AttitudeSignalOrderTest : public ChartTest, public ::testing::WithParamInterface<OrderCase> {
  protected:
   std::string expected_refusal(HostBlock& block, const OrderCase& c) {
-    return c.firstIsOutput ? output_refusal(c.firstPort, kOutputNames[c.firstPort])
-                           : input_refusal(block, c.firstPort);
+    return refusal(block, attitude_facts(), {c.firstIsOutput, c.firstPort});
   }
 };
 
@@ -86,7 +51,7 @@ TEST_P(AttitudeSignalOrderTest, StepTakesEverySignalBeforeItsFirstNotice) {
     zqhost::MethodResult result;
     std::string expected;
     {
-      CutPorts cut(block, c.inputs, c.outputs);
+      CutPorts cut(block, ports_of(c.inputs, c.outputs));
       expected = expected_refusal(block, c);
       result = zqhost::step(block, 0.25);
     }
@@ -119,10 +84,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttitudeSignalOrderTest,
 // The whole order, pair by pair: of two neighbours in the order, with both
 // ports missing, the earlier one is refused. Together the pairs fix the order.
 TEST_F(AttitudeSignalOrderTest, EachPortIsTakenBeforeTheNextInTheOrder) {
-  struct Port {
-    bool output;
-    int port;
-  };
   std::vector<Port> order;
   for (int port = 7; port >= 2; --port) order.push_back({true, port});
   for (int port = 11; port >= 1; --port) order.push_back({false, port});
@@ -140,7 +101,7 @@ TEST_F(AttitudeSignalOrderTest, EachPortIsTakenBeforeTheNextInTheOrder) {
     zqhost::MethodResult result;
     std::string expected;
     {
-      CutPorts cut(block, c.inputs, c.outputs);
+      CutPorts cut(block, ports_of(c.inputs, c.outputs));
       expected = expected_refusal(block, c);
       result = zqhost::step(block, 0.25);
     }
@@ -158,7 +119,7 @@ TEST_F(AttitudeExportOrderTest, ExportReadsOnlyInputsSevenToElevenAndOutputOne) 
   block.output(1)[0] = 0.125;
   zqhost::MethodResult result;
   {
-    CutPorts cut(block, {0, 1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7});
+    CutPorts cut(block, ports_of({0, 1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}));
     result = zqhost::terminate(block);
   }
   EXPECT_TRUE(result.ok()) << result.failure();
@@ -188,9 +149,8 @@ TEST_P(AttitudeExportRefusalTest, EverySignalIsTakenBeforeTheFirstVariable) {
   zqhost::MethodResult result;
   std::string expected;
   {
-    CutPorts cut(block, c.inputs, c.outputs);
-    expected =
-        c.firstIsOutput ? output_refusal(c.firstPort, "Angolo") : input_refusal(block, c.firstPort);
+    CutPorts cut(block, ports_of(c.inputs, c.outputs));
+    expected = refusal(block, attitude_facts(), {c.firstIsOutput, c.firstPort});
     result = zqhost::terminate(block);
   }
   // Terminate holds no error guard: a raised error reaches MATLAB, while the

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../line_stop_checks.h"
+#include "../sim_modes.h"
 #include "attitude_test_support.h"
 #include "chart_roles.h"
 
@@ -192,44 +194,17 @@ TEST_F(AttitudeStepTest, ScopeShowsNarginNargoutAndTheInputCopies) {
   zqhost::terminate(block);
 }
 
-// A value assigned at a line stop, and c1's outputs after the worked step.
-struct LineStopCase {
-  const char* what;
-  const char* name;
-  int line;
-  std::vector<double> value;  // a scalar, or a 2x2 in storage order
-  AttitudeOutputs outputs;
-  bool refused;
-};
-
+// Values assigned at line stops, and c1's outputs after the worked step.
 AttitudeOutputs worked_with(int port, std::vector<double> value) {
   AttitudeOutputs outputs = worked_step_outputs();
   outputs[static_cast<size_t>(port - 1)] = std::move(value);
   return outputs;
 }
 
-class AttitudeLineStopTest : public ChartTest,
-                             public ::testing::WithParamInterface<LineStopCase> {};
+class AttitudeLineStopTest : public LineStopTest {};
 
 TEST_P(AttitudeLineStopTest, TakesEffectInTheLinesAfterIt) {
-  const LineStopCase c = GetParam();
-  DebuggerOn debugger;
-  HostBlock& block = running_block(1);
-  const AttitudeInputs inputs = worked_step_inputs();
-  load_inputs(block, inputs);
-  std::string refusal = "not stopped";
-  zqdbg::add_line_action(machine_debug_instance, c.line, [&](const zqdbg::LineStop& stop) {
-    mxArray* value = c.value.size() == 4 ? zqtest::double_matrix(2, 2, c.value).release()
-                                         : mxCreateDoubleScalar(c.value[0]);
-    refusal = stop.assign(c.name, value);
-  });
-  const zqhost::MethodResult result = zqhost::step(block, 0.0);
-  EXPECT_TRUE(result.ok()) << result.failure();
-  EXPECT_EQ(refusal, c.refused ? zqdbg::read_only_message(c.name) : "");
-  expect_outputs(c.outputs, block);
-  expect_inputs(inputs, block);
-  zqdbg::clear_line_actions(machine_debug_instance);
-  zqhost::terminate(block);
+  step_with_assignment(1, worked_step_inputs());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,9 +264,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineStopCase{"Nargin", "nargin", 4, {3.0}, worked_step_outputs(), false},
         LineStopCase{"InputAccX", "accX", 5, {1.0}, worked_step_outputs(), true},
         LineStopCase{"InputPiii", "Piii", 9, {0.0, 0.0, 0.0, 0.0}, worked_step_outputs(), true}),
-    [](const ::testing::TestParamInfo<LineStopCase>& param) {
-      return std::string(param.param.what);
-    });
+    line_stop_name);
+
+// The worked step gives c1's results in every mode.
+class AttitudeModeStepTest : public ModeStepTest {};
+
+TEST_P(AttitudeModeStepTest, WorkedStep) {
+  expect_step(1, attitude_facts(), worked_step_inputs(), worked_step_outputs());
+}
+
+ZQ_INSTANTIATE_FOR_SIM_MODES(AttitudeModeStepTest);
 
 }  // namespace
 }  // namespace zqcharttest

@@ -17,17 +17,9 @@ namespace zqcharttest {
 using AttitudeInputs = zqtest::PortValues;
 using AttitudeOutputs = zqtest::PortValues;
 
-// The attitude charts share their data; c1's row stands for the three. A
-// missing or partial row fails the test that asks for it, which then works on
-// an empty row.
+// The attitude charts share their data; c1's row stands for the three.
 inline const zqfacts::ChartFacts& attitude_facts() {
-  static const zqfacts::ChartFacts* chart = zqfacts::chart_facts(1);
-  static const zqfacts::ChartFacts none{};
-  if (chart == nullptr || !chart->complete) {
-    ADD_FAILURE() << "the chart facts have no full row for chart 1";
-    return none;
-  }
-  return *chart;
+  return facts_row(1);
 }
 
 inline AttitudeInputs worked_step_inputs() {

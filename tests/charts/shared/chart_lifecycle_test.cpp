@@ -6,42 +6,19 @@
 
 #include <bit>
 #include <cstring>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "../workspace_checks.h"
 #include "shared_chart_test.h"
 #include "ut.h"
 
 namespace zqcharttest {
 namespace {
 
-class ChartLifecycleTest : public SharedChartTest {
- protected:
-  // The base workspace holds exactly the chart's export list, in order, each a
-  // real double of its datum's size holding `ports` (inputs, then outputs).
-  void expect_export(const zqtest::PortValues& inputs, const zqtest::PortValues& outputs) {
-    std::vector<std::string> names;
-    for (const zqfacts::Export& e : facts().exports) names.push_back(e.variable);
-    EXPECT_EQ(session().variable_names("base"), names);
-    for (const zqfacts::Export& e : facts().exports) {
-      SCOPED_TRACE(e.variable);
-      const zqfacts::Datum& datum = facts().data[static_cast<size_t>(e.dataNumber)];
-      const int port = zqfacts::port_of(facts(), e.dataNumber);
-      const std::vector<double>& values = datum.scope == zqfacts::Scope::Input
-                                              ? inputs[static_cast<size_t>(port)]
-                                              : outputs[static_cast<size_t>(port - 1)];
-      const mxArray* value = session().get_variable("base", e.variable);
-      ASSERT_NE(value, nullptr);
-      EXPECT_TRUE(mxIsDouble(value) && !mxIsComplex(value));
-      EXPECT_EQ(mxGetNumberOfDimensions(value), 2u);
-      EXPECT_EQ(mxGetM(value), static_cast<size_t>(datum.rows));
-      EXPECT_EQ(mxGetN(value), static_cast<size_t>(datum.cols));
-      ASSERT_EQ(mxGetNumberOfElements(value), values.size());
-      EXPECT_SAME_DOUBLES(values, std::span<const double>(mxGetPr(value), values.size()));
-    }
-  }
-};
+// Terminate leaves exactly the chart's export list in the base workspace, in
+// order, each a real double of its datum's size holding its port.
+class ChartLifecycleTest : public SharedChartTest {};
 
 TEST_P(ChartLifecycleTest, StartInitializeStepEnableDisableTerminate) {
   const long before = ut_live_allocations();
@@ -95,7 +72,7 @@ TEST_P(ChartLifecycleTest, StartInitializeStepEnableDisableTerminate) {
   EXPECT_TRUE(terminated.ok()) << terminated.failure();
   EXPECT_EQ(block.sfcn()->userData, nullptr);
   EXPECT_EQ(ut_live_allocations(), before);
-  expect_export(lastInputs, outputs);
+  expect_export(session(), facts(), lastInputs, outputs);
 }
 
 TEST_P(ChartLifecycleTest, EveryInitializeResetsEventAndFlagAgain) {
@@ -122,7 +99,7 @@ TEST_P(ChartLifecycleTest, TerminateWithoutInitializeFreesTheRecordAndExports) {
   EXPECT_TRUE(zqhost::terminate(block).ok());
   EXPECT_EQ(block.sfcn()->userData, nullptr);
   EXPECT_EQ(ut_live_allocations(), before);
-  expect_export(inputs, outputs);
+  expect_export(session(), facts(), inputs, outputs);
 }
 
 TEST_P(ChartLifecycleTest, CodeGenerationRecordOnlyInCodeGeneration) {

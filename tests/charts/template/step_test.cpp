@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../chart_test_support.h"
+#include "../line_stop_checks.h"
 #include "chart_roles.h"
 
 namespace zqcharttest {
@@ -125,47 +126,27 @@ TEST_F(StepTest, ScopeHoldsTheKernelSymbolsWithTheChartsCallbacks) {
   }
 }
 
-struct Assignment {
-  const char* name;
-  int line;
-  double value;
-  double expectedOutput;  // for input 1.0 into chart 2
-  bool refused;
-};
-
-class LineStopAssignmentTest : public ChartTest,
-                               public ::testing::WithParamInterface<Assignment> {};
+// Chart 2 from input 1.0.
+class LineStopAssignmentTest : public LineStopTest {};
 
 TEST_P(LineStopAssignmentTest, EffectOnTheOutput) {
-  const Assignment a = GetParam();
-  DebuggerOn debugger;
-  HostBlock& block = running_block(2);
-  block.set_input(0, {1.0});
-  std::string refusal;
-  zqdbg::add_line_action(machine_debug_instance, a.line, [&](const zqdbg::LineStop& stop) {
-    refusal = stop.assign(a.name, mxCreateDoubleScalar(a.value));
-  });
-  const zqhost::MethodResult result = zqhost::step(block, 0.0);
-  EXPECT_TRUE(result.ok()) << result.failure();
-  EXPECT_EQ(refusal, a.refused ? zqdbg::read_only_message(a.name) : "");
-  EXPECT_SAME_DOUBLE(a.expectedOutput, block.output(1)[0]);
-  EXPECT_SAME_DOUBLE(1.0, block.input(0)[0]);
-  zqdbg::clear_line_actions(machine_debug_instance);
-  zqhost::terminate(block);
+  step_with_assignment(2, {{1.0}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, LineStopAssignmentTest,
-                         ::testing::Values(
-                             // Written before line 4 runs: the line overwrites it.
-                             Assignment{"Deg", 4, 99.0, 57.2957795, false},
-                             // Written at the end of the function: it is what reaches the port.
-                             Assignment{"Deg", -4, 99.0, 99.0, false},
-                             // nargin and nargout take no part in the result.
-                             Assignment{"nargin", 4, 5.0, 57.2957795, false},
-                             Assignment{"nargout", 4, 0.0, 57.2957795, false},
-                             Assignment{"nargin", -4, 5.0, 57.2957795, false},
-                             // The input is read-only.
-                             Assignment{"Rad", 4, 2.0, 57.2957795, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Stops, LineStopAssignmentTest,
+    ::testing::Values(
+        // Written before line 4 runs: the line overwrites it.
+        LineStopCase{"DegAtFour", "Deg", 4, {99.0}, {{57.2957795}}, false},
+        // Written at the end of the function: it is what reaches the port.
+        LineStopCase{"DegAtEnd", "Deg", -4, {99.0}, {{99.0}}, false},
+        // nargin and nargout take no part in the result.
+        LineStopCase{"NarginAtFour", "nargin", 4, {5.0}, {{57.2957795}}, false},
+        LineStopCase{"NargoutAtFour", "nargout", 4, {0.0}, {{57.2957795}}, false},
+        LineStopCase{"NarginAtEnd", "nargin", -4, {5.0}, {{57.2957795}}, false},
+        // The input is read-only.
+        LineStopCase{"InputRad", "Rad", 4, {2.0}, {{57.2957795}}, true}),
+    line_stop_name);
 
 TEST_F(StepTest, RejectedAssignmentEndsTheStepAndClosesTheScope) {
   DebuggerOn debugger;

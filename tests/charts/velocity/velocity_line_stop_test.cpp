@@ -5,66 +5,28 @@
 // worked step, with the assignment made before the line runs.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../line_stop_checks.h"
 #include "velocity_test_support.h"
 
 namespace zqcharttest {
 namespace {
 
-struct LineStopCase {
-  const char* what;
-  const char* name;
-  int line;
-  std::vector<double> value;  // 1, 2 or 4 doubles in storage order
-  VelocityOutputs outputs;
-  bool refused;
-};
-
-// Failures name the case, not its bytes.
-void PrintTo(const LineStopCase& c, std::ostream* os) {
-  *os << c.what;
-}
-
-VelocityOutputs worked_with(int port, std::vector<double> value) {
-  VelocityOutputs outputs = worked_outputs();
+zqtest::PortValues worked_with(int port, std::vector<double> value) {
+  zqtest::PortValues outputs = port_values(worked_outputs());
   outputs[static_cast<size_t>(port - 1)] = std::move(value);
   return outputs;
 }
 
-class VelocityLineStopTest : public ChartTest,
-                             public ::testing::WithParamInterface<LineStopCase> {};
+const zqtest::PortValues kWorked = port_values(worked_outputs());
+
+class VelocityLineStopTest : public LineStopTest {};
 
 TEST_P(VelocityLineStopTest, TakesEffectInTheLinesAfterIt) {
-  const LineStopCase c = GetParam();
-  DebuggerOn debugger;
-  HostBlock& block = running_block(23);
-  const VelocityInputs inputs = worked_inputs();
-  load_inputs(block, inputs);
-  std::string refusal = "not stopped";
-  zqdbg::add_line_action(machine_debug_instance, c.line, [&](const zqdbg::LineStop& stop) {
-    const size_t n = c.value.size();
-    // A 2x1 or 2x2 value in column order.
-    mxArray* value = n == 1 ? mxCreateDoubleScalar(c.value[0])
-                            : zqtest::double_matrix(2, n / 2, c.value).release();
-    refusal = stop.assign(c.name, value);
-    // A refused assignment leaves the symbol as it was.
-    if (c.refused) {
-      zqhost::MxPtr now(stop.read(c.name));
-      ASSERT_NE(now, nullptr);
-      EXPECT_NE(mxGetPr(now.get())[0], c.value[0]);
-    }
-  });
-  const zqhost::MethodResult result = zqhost::step(block, 0.0);
-  EXPECT_TRUE(result.ok()) << result.failure();
-  EXPECT_EQ(refusal, c.refused ? zqdbg::read_only_message(c.name) : "");
-  expect_outputs(c.outputs, block);
-  expect_inputs(inputs, block);
-  zqdbg::clear_line_actions(machine_debug_instance);
-  zqhost::terminate(block);
+  step_with_assignment(23, port_values(worked_inputs()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {0x1.0000000000000p+2}}},
                      false},
         // At line 6 the line itself overwrites it.
-        LineStopCase{"RateAtSix", "rate", 6, {-3.0}, worked_outputs(), false},
+        LineStopCase{"RateAtSix", "rate", 6, {-3.0}, kWorked, false},
         // S at line 16: both gains divide by 4 instead of 3.
         LineStopCase{"SAtSixteen",
                      "S",
@@ -96,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {0x1.0000000000000p+1},
                        {0x1.4000000000000p+2}}},
                      false},
-        LineStopCase{"SAtFourteen", "S", 14, {4.0}, worked_outputs(), false},
+        LineStopCase{"SAtFourteen", "S", 14, {4.0}, kWorked, false},
         // The velocity estimate at line 19, between prediction and correction.
         LineStopCase{"AngleAtNineteen",
                      "angle",
@@ -123,22 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Outputs at the end of the function are what reaches the ports; an
         // output assigned before its own line is overwritten by it.
         LineStopCase{"VxAtEnd", "Vx", -32, {42.0}, worked_with(5, {42.0}), false},
-        LineStopCase{"VxAtItsLine", "Vx", 32, {42.0}, worked_outputs(), false},
+        LineStopCase{"VxAtItsLine", "Vx", 32, {42.0}, kWorked, false},
         LineStopCase{
             "PAtEnd", "P", -32, {1.0, 2.0, 3.0, 4.0}, worked_with(1, {1.0, 2.0, 3.0, 4.0}), false},
         LineStopCase{"K1AtEnd", "K1", -32, {-0.0, 8.0}, worked_with(3, {-0.0, 8.0}), false},
         // nargin takes no part.
-        LineStopCase{"Nargin", "nargin", 2, {3.0}, worked_outputs(), false},
+        LineStopCase{"Nargin", "nargin", 2, {3.0}, kWorked, false},
         // The input copies are read-only, also K and y, which the function
         // itself overwrites.
-        LineStopCase{"InputPiii", "Piii", 9, {0.0, 0.0, 0.0, 0.0}, worked_outputs(), true},
-        LineStopCase{"InputVxk", "vxk", 2, {100.0}, worked_outputs(), true},
-        LineStopCase{"InputK", "K", 16, {0.5, 0.5}, worked_outputs(), true},
-        LineStopCase{"InputY", "y", 19, {0.5}, worked_outputs(), true},
-        LineStopCase{"InputBias", "bias", 6, {0.5}, worked_outputs(), true}),
-    [](const ::testing::TestParamInfo<LineStopCase>& param) {
-      return std::string(param.param.what);
-    });
+        LineStopCase{"InputPiii", "Piii", 9, {0.0, 0.0, 0.0, 0.0}, kWorked, true},
+        LineStopCase{"InputVxk", "vxk", 2, {100.0}, kWorked, true},
+        LineStopCase{"InputK", "K", 16, {0.5, 0.5}, kWorked, true},
+        LineStopCase{"InputY", "y", 19, {0.5}, kWorked, true},
+        LineStopCase{"InputBias", "bias", 6, {0.5}, kWorked, true}),
+    line_stop_name);
 
 }  // namespace
 }  // namespace zqcharttest

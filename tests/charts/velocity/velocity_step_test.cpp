@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
-#include "sf_runtime.h"
+#include "../sim_modes.h"
 #include "velocity_test_support.h"
 
 namespace zqcharttest {
@@ -245,27 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
 namespace zqcharttest {
 namespace {
 
-class VelocityStepAllocationTest : public ChartTest {};
+// The worked step gives its results in every mode.
+class VelocityModeStepTest : public ModeStepTest {};
 
-// With the debugger off the step's 23 symbols, its scratch array and its
-// signal addresses live in its own frame: no heap memory is taken.
-TEST_F(VelocityStepAllocationTest, StepsWithTheDebuggerOffAllocateNothing) {
-  HostBlock& c23 = running_block(23, "Zorvek_Quelsim1/A23");
-  HostBlock& c29 = running_block(29, "Zorvek_Quelsim1/A29");
-  ASSERT_FALSE(zqdbg::is_enabled(machine_debug_instance));
-  load_inputs(c23, worked_inputs());
-  load_inputs(c29, skewed_inputs());
-  zqalloc::AllocationCount count;
-  // Through the runtime's output entry, as the host steps a block.
-  sf_mdl_outputs(c23.sfcn());
-  sf_mdl_outputs(c29.sfcn());
-  count.stop();
-  EXPECT_EQ(count.allocations(), 0u);
-  expect_outputs(worked_outputs(), c23);
-  expect_outputs(skewed_outputs(), c29);
-  zqhost::terminate(c23);
-  zqhost::terminate(c29);
+TEST_P(VelocityModeStepTest, WorkedStep) {
+  expect_step(27, velocity_facts(), port_values(worked_inputs()), port_values(worked_outputs()));
 }
+
+ZQ_INSTANTIATE_FOR_SIM_MODES(VelocityModeStepTest);
 
 }  // namespace
 }  // namespace zqcharttest

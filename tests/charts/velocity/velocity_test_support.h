@@ -109,17 +109,9 @@ inline VelocityOutputs skewed_outputs() {
        {0x1.c925b39ba0926p+0}}};
 }
 
-// The velocity charts share their data; c23's row stands for the six. A
-// missing or partial row fails the test that asks for it, which then works on
-// an empty row.
+// The velocity charts share their data; c23's row stands for the six.
 inline const zqfacts::ChartFacts& velocity_facts() {
-  static const zqfacts::ChartFacts* chart = zqfacts::chart_facts(23);
-  static const zqfacts::ChartFacts none{};
-  if (chart == nullptr || !chart->complete) {
-    ADD_FAILURE() << "the chart facts have no full row for chart 23";
-    return none;
-  }
-  return *chart;
+  return facts_row(23);
 }
 
 template <size_t Ports>
