@@ -24,34 +24,12 @@ function in = inputs(varargin)
   end
 end
 
-function set_inputs(h, in)
-  names = {'Qangolo', 'Qbias', 'Rmisura', 'dt', 'gyro', 'accZ', 'accX', 'Piii', 'bias', 'K', ...
-           'y', 'angle'};
-  for port = 0:11
-    zq_block_gateway('set_input', h, port, in.(names{port + 1})(:));
-  end
-end
-
-function out = read_outputs(h)
-  out = struct('Angolo', zq_block_gateway('output', h, 1), ...
-               'Atan', zq_block_gateway('output', h, 2), ...
-               'P', reshape(zq_block_gateway('output', h, 3), 2, 2), ...
-               'bias1', zq_block_gateway('output', h, 4), ...
-               'K1', zq_block_gateway('output', h, 5), ...
-               'y1', zq_block_gateway('output', h, 6), ...
-               'angle1', zq_block_gateway('output', h, 7));
-end
-
 function out = step(h, t, in)
-  set_inputs(h, in);
-  zq_block_gateway('set_time', h, t);
-  zq_block_gateway('method', h, 104);
-  out = read_outputs(h);
-  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, 'output port 0');
+  out = zq_step_ports(h, t, in, {'Angolo', 'Atan', 'P', 'bias1', 'K1', 'y1', 'angle1'});
 end
 
-% The filter step's statements, one IEEE double operation at a time, in the
-% order and with the operands the chart's MATLAB function has.
+% The filter step's statements: the angle measured from the chart's pair of
+% accelerations, predicted from the gyro rate and corrected by the measure.
 function out = reference_step(chart, in)
   switch chart
     case 1
@@ -61,38 +39,11 @@ function out = reference_step(chart, in)
     case 11
       Y = in.accX; X = -in.accZ;
   end
-  P = in.Piii;
-  dt = in.dt;
-  bias = in.bias;
-  angle = in.angle;
-  newRate = in.gyro;
   t = atan2(Y, X);
   newAngle = t * 57.2957795;
-  rate = newRate - bias;
-  t = dt * rate; angle = angle + t;
-  t = dt * P(2, 2); t = t - P(1, 2); t = t - P(2, 1); t = t + in.Qangolo; t = dt * t;
-  P(1, 1) = P(1, 1) + t;
-  t = dt * P(2, 2); P(1, 2) = P(1, 2) - t;
-  t = dt * P(2, 2); P(2, 1) = P(2, 1) - t;
-  t = in.Qbias * dt; P(2, 2) = P(2, 2) + t;
-  S = P(1, 1) + in.Rmisura;
-  K = [P(1, 1) / S; P(2, 1) / S];
-  y = newAngle - angle;
-  t = K(1) * y; angle = angle + t;
-  t = K(2) * y; bias = bias + t;
-  t = K(1) * P(1, 1); P(1, 1) = P(1, 1) - t;
-  t = K(1) * P(1, 2); P(1, 2) = P(1, 2) - t;
-  t = K(2) * P(1, 1); P(2, 1) = P(2, 1) - t;
-  t = K(2) * P(1, 2); P(2, 2) = P(2, 2) - t;
+  [P, bias, K, y, angle] = zq_filter_statements(in, in.angle, in.gyro, newAngle);
   out = struct('Angolo', angle * 0.0174532925, 'Atan', newAngle * 0.0174532925, 'P', P, ...
                'bias1', bias, 'K1', K, 'y1', y, 'angle1', angle);
-end
-
-function assert_outputs(got, expected, what)
-  names = fieldnames(expected);
-  for i = 1:numel(names)
-    zq_assert_bits(got.(names{i}), expected.(names{i}), [what ', ' names{i}]);
-  end
 end
 
 function worked_example()
@@ -129,7 +80,7 @@ function quadrants()
     for c = 1:3
       [h, cleanup] = zq_started_block(charts(c));
       out = step(h, 0, in);
-      assert_outputs(out, reference_step(charts(c), in), sprintf('chart %d', charts(c)));
+      zq_assert_fields(out, reference_step(charts(c), in), sprintf('chart %d', charts(c)));
       degrees = out.Atan / 0.0174532925;
       zq_assert(abs(degrees - table{i, 3}(c)) < 1e-6, 'chart %d measures %.10f degrees, expected about %g', ...
                 charts(c), degrees, table{i, 3}(c));
@@ -151,7 +102,7 @@ function closed_loop()
       in.gyro = -1.25 + 0.5 * cos(3 * k);
       expected = reference_step(chart, in);
       got = step(h, 0.01 * k, in);
-      assert_outputs(got, expected, sprintf('chart %d, step %d', chart, k));
+      zq_assert_fields(got, expected, sprintf('chart %d, step %d', chart, k));
       in.Piii = got.P;
       in.bias = got.bias1;
       in.K = got.K1;
@@ -168,7 +119,7 @@ function unused_inputs()
   [h, cleanup] = zq_started_block(11);
   first = step(h, 0, inputs('accX', 0.7));
   second = step(h, 0.01, inputs('accX', 0.7, 'K', [NaN; -Inf], 'y', NaN));
-  assert_outputs(second, first, 'with other K and y');
+  zq_assert_fields(second, first, 'with other K and y');
   % A zero innovation variance gives NaN gains, without an error.
   third = step(h, 0.02, inputs('Piii', [0 0; 0 0], 'dt', 0, 'Rmisura', 0, 'Qangolo', 0));
   zq_assert(all(isnan([third.Angolo third.angle1 third.P(1, 1) third.P(1, 2) third.K1(1)])), ...
@@ -207,17 +158,8 @@ function clear_exports()
 end
 
 function assert_exports(angolo, in)
-  names = {'Angolo', 'Piii', 'bias', 'K', 'y', 'angle'};
-  for i = 1:numel(names)
-    zq_assert(evalin('base', sprintf('exist(''%s'', ''var'')', names{i})) == 1, ...
-              '"%s" is not in the base workspace', names{i});
-  end
-  zq_assert_bits(evalin('base', 'Angolo'), angolo, 'Angolo');
-  zq_assert_bits(evalin('base', 'Piii'), in.Piii, 'Piii');
-  zq_assert_bits(evalin('base', 'bias'), in.bias, 'bias');
-  zq_assert_bits(evalin('base', 'K'), in.K, 'K');
-  zq_assert_bits(evalin('base', 'y'), in.y, 'y');
-  zq_assert_bits(evalin('base', 'angle'), in.angle, 'angle');
+  in.Angolo = angolo;
+  zq_assert_exports({'Angolo', 'Piii', 'bias', 'K', 'y', 'angle'}, in);
 end
 
 function terminate_exports()
@@ -251,7 +193,7 @@ function export_before_step()
   cleanupExports = onCleanup(@clear_exports);
   [h, cleanup] = zq_started_block(1);
   in = inputs('angle', 0.5);
-  set_inputs(h, in);
+  zq_set_input_ports(h, in);
   zq_block_gateway('set_output', h, 1, -2.75);
   zq_block_gateway('method', h, 107);
   % "Angolo" is then the initial content of output port 1.

@@ -193,10 +193,7 @@ function attitude_round_trip()
   state = zq_block_gateway('method', h, 144);
   fill_attitude_outputs(h, 50);
   zq_block_gateway('method', h, 145, state);
-  for p = 1:7
-    zq_assert_bits(zq_block_gateway('output', h, p), ports{p}, sprintf('output port %d', p));
-  end
-  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, 'output port 0');
+  zq_assert_output_ports(h, ports, 'restored');
   zq_block_gateway('method', h, 107);
 end
 
@@ -233,25 +230,7 @@ end
 % method 145 reaches the module as the raw form; its "chart_simctx_raw2high"
 % fails. The stand-in is gone again on every way out.
 function with_stand_in_sfprivate(fn)
-  folder = tempname();
-  zq_assert(mkdir(folder), 'cannot make %s', folder);
-  file = fullfile(folder, 'sfprivate.m');
-  fid = fopen(file, 'w');
-  zq_assert(fid >= 0, 'cannot write %s', file);
-  fprintf(fid, '%s\n', 'function varargout = sfprivate(command, handle, value, info)', ...
-          '  if strcmp(command, ''chart_simctx_high2raw'')', '    varargout{1} = value;', ...
-          '  else', '    error(''zq:standIn'', ''the stand-in does not answer %s'', command);', ...
-          '  end', 'end');
-  fclose(fid);
-  addpath(folder);
-  cleanup = onCleanup(@() remove_stand_in(folder, file));
-  fn();
-end
-
-function remove_stand_in(folder, file)
-  rmpath(folder);
-  delete(file);
-  rmdir(folder);
+  zq_with_sfprivate({'chart_simctx_high2raw'}, fn);
 end
 
 function message = raw_form_error(chart, entries)
@@ -260,17 +239,10 @@ function message = raw_form_error(chart, entries)
                                  chart, entries));
 end
 
-function assert_outputs(h, ports, what)
-  for p = 1:numel(ports)
-    zq_assert_bits(zq_block_gateway('output', h, p), ports{p}, sprintf('%s, output port %d', what, p));
-  end
-  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, [what ', output port 0']);
-end
-
 function refuse_forms(h, chart, entries, forms, ports)
   for i = 1:numel(forms)
     zq_assert_error(@() zq_block_gateway('method', h, 145, forms{i}), raw_form_error(chart, entries));
-    assert_outputs(h, ports, sprintf('chart %d after form %d', chart, i));
+    zq_assert_output_ports(h, ports, sprintf('chart %d after form %d', chart, i));
   end
 end
 
@@ -306,7 +278,7 @@ function malformed_raw_forms()
                    sprintf('chart %d: flag after the refused forms', chart));
     % A cell of the right count (here a row) is restored through the same road.
     with_stand_in_sfprivate(@() zq_block_gateway('method', h, 145, valid));
-    assert_outputs(h, restored, sprintf('chart %d restored', chart));
+    zq_assert_output_ports(h, restored, sprintf('chart %d restored', chart));
     state = zq_block_gateway('method', h, 144);
     zq_assert_same(state.values.(sprintf('is_active_c%d_Zorvek_Quelsim1', chart)), uint8(0), ...
                    sprintf('chart %d: flag restored', chart));

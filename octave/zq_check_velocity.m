@@ -32,23 +32,8 @@ function in = inputs(varargin)
   end
 end
 
-function names = input_names()
-  names = {'Qangolo', 'Qbias', 'Rmisura', 'dt', 'ax', 'vxgps', 'Piii', 'bias', 'K', 'y', 'vxk'};
-end
-
-function set_inputs(h, in)
-  names = input_names();
-  for port = 0:10
-    zq_block_gateway('set_input', h, port, in.(names{port + 1})(:));
-  end
-end
-
-function out = read_outputs(h)
-  out = struct('P', reshape(zq_block_gateway('output', h, 1), 2, 2), ...
-               'bias1', zq_block_gateway('output', h, 2), ...
-               'K1', zq_block_gateway('output', h, 3), ...
-               'y1', zq_block_gateway('output', h, 4), ...
-               'Vx', zq_block_gateway('output', h, 5));
+function names = output_names()
+  names = {'P', 'bias1', 'K1', 'y1', 'Vx'};
 end
 
 function row = output_row(out)
@@ -56,46 +41,14 @@ function row = output_row(out)
 end
 
 function out = step(h, t, in)
-  set_inputs(h, in);
-  zq_block_gateway('set_time', h, t);
-  zq_block_gateway('method', h, 104);
-  out = read_outputs(h);
-  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, 'output port 0');
+  out = zq_step_ports(h, t, in, output_names());
 end
 
-% The filter step's statements, one IEEE double operation at a time, in the
-% order and with the operands of the chart's MATLAB function.
+% The filter step's statements: the velocity estimate vxk predicted from the
+% acceleration ax and corrected by the measured velocity vxgps.
 function out = reference_step(in)
-  P = in.Piii;
-  dt = in.dt;
-  bias = in.bias;
-  angle = in.vxk;
-  newRate = in.ax;
-  newAngle = in.vxgps;
-  rate = newRate - bias;
-  t = dt * rate; angle = angle + t;
-  t = dt * P(2, 2); t = t - P(1, 2); t = t - P(2, 1); t = t + in.Qangolo; t = dt * t;
-  P(1, 1) = P(1, 1) + t;
-  t = dt * P(2, 2); P(1, 2) = P(1, 2) - t;
-  t = dt * P(2, 2); P(2, 1) = P(2, 1) - t;
-  t = in.Qbias * dt; P(2, 2) = P(2, 2) + t;
-  S = P(1, 1) + in.Rmisura;
-  K = [P(1, 1) / S; P(2, 1) / S];
-  y = newAngle - angle;
-  t = K(1) * y; angle = angle + t;
-  t = K(2) * y; bias = bias + t;
-  t = K(1) * P(1, 1); P(1, 1) = P(1, 1) - t;
-  t = K(1) * P(1, 2); P(1, 2) = P(1, 2) - t;
-  t = K(2) * P(1, 1); P(2, 1) = P(2, 1) - t;
-  t = K(2) * P(1, 2); P(2, 2) = P(2, 2) - t;
+  [P, bias, K, y, angle] = zq_filter_statements(in, in.vxk, in.ax, in.vxgps);
   out = struct('P', P, 'bias1', bias, 'K1', K, 'y1', y, 'Vx', angle);
-end
-
-function assert_outputs(got, expected, what)
-  names = fieldnames(expected);
-  for i = 1:numel(names)
-    zq_assert_bits(got.(names{i}), expected.(names{i}), [what ', ' names{i}]);
-  end
 end
 
 function clear_exports()
@@ -140,7 +93,7 @@ function unused_inputs()
   first = step(h, 0, in);
   in.K = [NaN; -Inf];
   in.y = NaN;
-  assert_outputs(step(h, 0.1, in), first, 'with other K and y');
+  zq_assert_fields(step(h, 0.1, in), first, 'with other K and y');
   % A NaN on Qbias reaches only P(2,2).
   out = step(h, 0.2, inputs('Qbias', NaN));
   zq_assert(isnan(out.P(2, 2)), 'P(2,2) is %.17g, expected NaN', out.P(2, 2));
@@ -187,7 +140,7 @@ function [stepped, outputs] = closed_loop_drive(h, chart, rows)
       in.vxk = carried.Vx;
     end
     got = step(h, rows(k, 1), in);
-    assert_outputs(got, reference_step(in), sprintf('chart %d, step %d', chart, k));
+    zq_assert_fields(got, reference_step(in), sprintf('chart %d, step %d', chart, k));
     stepped(k, :) = row_of_inputs(in);
     outputs(k, :) = output_row(got);
     carried = got;
@@ -260,38 +213,8 @@ function raw = raw_of_ports(ports, flag)
          uint8(flag)};
 end
 
-function assert_ports(h, ports, what)
-  for p = 1:5
-    zq_assert_bits(zq_block_gateway('output', h, p), ports{p}, sprintf('%s, output port %d', what, p));
-  end
-  zq_assert_bits(zq_block_gateway('output', h, 0), -12345.5, [what ', output port 0']);
-end
-
-% Runs fn() with a stand-in "sfprivate" ahead of sfprivate.m on the path,
-% whose two simulation-state conversions hand back the value they are given:
-% method 144 then answers the module's raw state, and method 145 gives the
-% module the value it is passed as the raw state. Gone again on every way out.
 function varargout = with_raw_sfprivate(fn)
-  folder = tempname();
-  zq_assert(mkdir(folder), 'cannot make %s', folder);
-  file = fullfile(folder, 'sfprivate.m');
-  fid = fopen(file, 'w');
-  zq_assert(fid >= 0, 'cannot write %s', file);
-  fprintf(fid, '%s\n', 'function varargout = sfprivate(command, handle, value, info)', ...
-          '  if any(strcmp(command, {''chart_simctx_raw2high'', ''chart_simctx_high2raw''}))', ...
-          '    varargout{1} = value;', ...
-          '  else', '    error(''zq:standIn'', ''the stand-in does not answer %s'', command);', ...
-          '  end', 'end');
-  fclose(fid);
-  addpath(folder);
-  cleanup = onCleanup(@() remove_stand_in(folder, file));
-  [varargout{1:nargout}] = fn();
-end
-
-function remove_stand_in(folder, file)
-  rmpath(folder);
-  delete(file);
-  rmdir(folder);
+  [varargout{1:nargout}] = zq_with_sfprivate({'chart_simctx_raw2high', 'chart_simctx_high2raw'}, fn);
 end
 
 function raw_state_round_trip()
@@ -303,7 +226,7 @@ function raw_state_round_trip()
   step(h, 0, inputs());
   fill_outputs(h, -40);
   with_raw_sfprivate(@() zq_block_gateway('method', h, 145, raw));
-  assert_ports(h, ports, 'restored');
+  zq_assert_output_ports(h, ports, 'restored');
   again = with_raw_sfprivate(@() zq_block_gateway('method', h, 144));
   zq_assert_same(again, raw, 'the raw state saved again');
   zq_block_gateway('method', h, 107);
@@ -324,7 +247,7 @@ function high_level_round_trip()
     zq_assert_same(state, high_level_state(chart, ports, 0), sprintf('state of chart %d', chart));
     fill_outputs(h, -chart);
     zq_block_gateway('method', h, 145, state);
-    assert_ports(h, ports, sprintf('chart %d restored', chart));
+    zq_assert_output_ports(h, ports, sprintf('chart %d restored', chart));
     zq_assert_same(zq_block_gateway('method', h, 144), state, ...
                    sprintf('chart %d: the state saved again', chart));
     zq_block_gateway('method', h, 107);
@@ -384,12 +307,7 @@ function partial_restore()
 end
 
 function assert_exports(in)
-  names = {'Piii', 'bias', 'K', 'y'};
-  for i = 1:numel(names)
-    zq_assert(evalin('base', sprintf('exist(''%s'', ''var'')', names{i})) == 1, ...
-              '"%s" is not in the base workspace', names{i});
-    zq_assert_bits(evalin('base', names{i}), in.(names{i}), names{i});
-  end
+  zq_assert_exports({'Piii', 'bias', 'K', 'y'}, in);
   % The velocity charts export these four only.
   for other = {'Angolo', 'angle', 'Vx', 'vxk'}
     zq_assert(evalin('base', sprintf('exist(''%s'', ''var'')', other{1})) == 0, ...
@@ -406,7 +324,7 @@ function terminate_exports()
   % The input ports as they stand at terminate, not the last step's outputs.
   payload = hex2num('FFF8000000000022');
   last = inputs('Piii', [1.5 -0.25; 0.75 -0], 'bias', payload, 'K', [5e-324; -Inf], 'y', -3);
-  set_inputs(h, last);
+  zq_set_input_ports(h, last);
   zq_block_gateway('method', h, 107);
   assert_exports(last);
 end

@@ -131,13 +131,7 @@ TEST_F(AttitudeExportOrderTest, ExportReadsOnlyInputsSevenToElevenAndOutputOne) 
 }
 
 // Missing ports at terminate: the refusal that comes first, and nothing exported.
-struct ExportCase {
-  const char* what;
-  std::vector<int> inputs;
-  std::vector<int> outputs;
-  bool firstIsOutput;
-  int firstPort;
-};
+using ExportCase = OrderCase;
 
 class AttitudeExportRefusalTest : public ChartTest,
                                   public ::testing::WithParamInterface<ExportCase> {};
