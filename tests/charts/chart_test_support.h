@@ -12,6 +12,7 @@
 
 #include "chart_facts.h"
 #include "chart_instance.h"
+#include "chart_ports.h"
 #include "debug_recorder.h"
 #include "host_fixture.h"
 #include "machine.h"
@@ -77,6 +78,18 @@ class ChartTest : public zqtest::HostTest {
     const zqhost::MethodResult initialized = zqhost::initialize(block);
     EXPECT_TRUE(initialized.ok()) << initialized.failure();
     return block;
+  }
+
+  // A block shaped as the chart's facts say (not as the host's chart table
+  // does), set up, started and initialized.
+  HostBlock& running_facts_block(const zqfacts::ChartFacts& chart, std::string path = "") {
+    HostBlock& b = block(zqtest::facts_block_shape(chart, std::move(path)));
+    EXPECT_TRUE(zqhost::set_up(b).ok());
+    const zqhost::MethodResult started = zqhost::start(b);
+    EXPECT_TRUE(started.ok()) << started.failure();
+    const zqhost::MethodResult initialized = zqhost::initialize(b);
+    EXPECT_TRUE(initialized.ok()) << initialized.failure();
+    return b;
   }
 
   // The debugger's log of one step (104) of a running block at `time`, its

@@ -21,7 +21,7 @@ struct LineStopCase {
   const char* what;
   const char* name;
   int line;                    // negative: the end of the function
-  std::vector<double> value;   // a scalar, or a 2x1 or 2x2 in storage order
+  std::vector<double> value;   // in storage order, shaped as the symbol
   zqtest::PortValues outputs;  // every output port after the step
   bool refused;                // the symbol is read-only
 };
@@ -37,6 +37,14 @@ inline std::string line_stop_name(const ::testing::TestParamInfo<LineStopCase>& 
 
 class LineStopTest : public ChartTest, public ::testing::WithParamInterface<LineStopCase> {
  protected:
+  // The symbol of that name in the chart's facts, or nullptr.
+  static const zqfacts::Symbol* symbol_of(const zqfacts::ChartFacts& facts, const char* name) {
+    for (const zqfacts::Symbol& s : facts.symbols) {
+      if (std::string(s.name) == name) return &s;
+    }
+    return nullptr;
+  }
+
   // Steps a running block of `chart` from `inputs` with the debugger on,
   // assigning the case's value to its symbol when the step stops at its line:
   // the assignment is refused exactly when the case says so (leaving the
@@ -44,15 +52,18 @@ class LineStopTest : public ChartTest, public ::testing::WithParamInterface<Line
   void step_with_assignment(int chart, const zqtest::PortValues& inputs) {
     const LineStopCase& c = GetParam();
     const zqfacts::ChartFacts& facts = facts_row(chart);
+    const zqfacts::Symbol* symbol = symbol_of(facts, c.name);
+    ASSERT_NE(symbol, nullptr) << "chart " << chart << " has no symbol " << c.name;
+    ASSERT_EQ(c.value.size(), static_cast<size_t>(symbol->rows * symbol->cols)) << c.name;
     DebuggerOn debugger;
-    HostBlock& block = running_block(chart);
+    HostBlock& block = running_facts_block(facts);
     zqtest::load_inputs(block, facts, inputs);
     std::string refusal = "not stopped";
     zqdbg::add_line_action(machine_debug_instance, c.line, [&](const zqdbg::LineStop& stop) {
-      const size_t n = c.value.size();
-      // A 2x1 or 2x2 value in column order.
-      mxArray* value = n == 1 ? mxCreateDoubleScalar(c.value[0])
-                              : zqtest::double_matrix(2, n / 2, c.value).release();
+      // The value in the symbol's own shape, in column order.
+      mxArray* value = zqtest::double_matrix(static_cast<size_t>(symbol->rows),
+                                             static_cast<size_t>(symbol->cols), c.value)
+                           .release();
       refusal = stop.assign(c.name, value);
       // A refused assignment leaves the symbol as it was.
       if (c.refused) {

@@ -46,6 +46,7 @@ ChartFacts rad_to_deg(int number, int objectNumber) {
           "DhqQY2qGJicnD642AbU8C",
           kRadToDegData,
           kRadToDegSymbols,
+          {},
           objectNumber,
           58,
           {1569240468u, 4284349536u, 3019285856u, 1350265893u},
@@ -67,6 +68,7 @@ ChartFacts deg_to_rad(int number, int objectNumber) {
           "ijQDBxw0X7PuGcYyaLbnBH",
           kDegToRadData,
           kDegToRadSymbols,
+          {},
           objectNumber,
           60,
           {1642590098u, 1514808890u, 2836689363u, 620561495u},
@@ -157,6 +159,7 @@ ChartFacts attitude(int number, const AttitudeIdentity& id) {
           id.sfunChecksum,
           kAttitudeData,
           kAttitudeSymbols,
+          {},
           id.objectNumber,
           id.scriptEndOffset,
           id.sfunWords,
@@ -240,6 +243,7 @@ ChartFacts velocity(int number, int objectNumber) {
           "b251bdJF9K1P8w4enqCjUG",
           kVelocityData,
           kVelocitySymbols,
+          {},
           objectNumber,
           1010,
           {3523158828u, 2232094914u, 1394396185u, 418542726u},
@@ -251,6 +255,166 @@ ChartFacts velocity(int number, int objectNumber) {
           32,
           RegistrationOrder::InputsDescendingThenOutputs,
           2};
+}
+
+// ---------------------------------------------------------------------------
+// Frame-rotation charts c22, c28, c31: six scalar inputs, three scalar
+// outputs; the function's vectors are 3x1 and its rotation matrices 3x3.
+
+constexpr std::array<Datum, 9> kGravityRemovalData = {{
+    {"ax", kIn, 1, 1},
+    {"ay", kIn, 1, 1},
+    {"az", kIn, 1, 1},
+    {"The", kIn, 1, 1},
+    {"Phi", kIn, 1, 1},
+    {"Psi", kIn, 1, 1},
+    {"AX", kOut, 1, 1},
+    {"AY", kOut, 1, 1},
+    {"AZ", kOut, 1, 1},
+}};
+
+constexpr std::array<Datum, 9> kBodyToInertialData = {{
+    {"U", kIn, 1, 1},
+    {"V", kIn, 1, 1},
+    {"W", kIn, 1, 1},
+    {"The", kIn, 1, 1},
+    {"Phi", kIn, 1, 1},
+    {"Psi", kIn, 1, 1},
+    {"VX", kOut, 1, 1},
+    {"VY", kOut, 1, 1},
+    {"VZ", kOut, 1, 1},
+}};
+
+// The angles come first, and the outputs stand between Vx and Vy.
+constexpr std::array<Datum, 9> kInertialToBodyData = {{
+    {"Phi", kIn, 1, 1},
+    {"The", kIn, 1, 1},
+    {"Psi", kIn, 1, 1},
+    {"Vx", kIn, 1, 1},
+    {"U", kOut, 1, 1},
+    {"V", kOut, 1, 1},
+    {"W", kOut, 1, 1},
+    {"Vy", kIn, 1, 1},
+    {"Vz", kIn, 1, 1},
+}};
+
+constexpr std::array<Symbol, 22> kGravityRemovalSymbols = {{
+    {"aa", false, 3, 1},      {"ge", true, 3, 1},       {"cos_Psi", false, 1, 1},
+    {"sin_Psi", false, 1, 1}, {"cos_The", false, 1, 1}, {"sin_The", false, 1, 1},
+    {"cos_Phi", false, 1, 1}, {"sin_Phi", false, 1, 1}, {"Rib", false, 3, 3},
+    {"Rbi", false, 3, 3},     {"Ab", false, 3, 1},      {"nargin", false, 1, 1},
+    {"nargout", false, 1, 1}, {"ax", true, 1, 1},       {"ay", true, 1, 1},
+    {"az", true, 1, 1},       {"The", true, 1, 1},      {"Phi", true, 1, 1},
+    {"Psi", true, 1, 1},      {"AX", false, 1, 1},      {"AY", false, 1, 1},
+    {"AZ", false, 1, 1},
+}};
+
+constexpr std::array<Symbol, 20> kBodyToInertialSymbols = {{
+    {"aa", false, 3, 1},      {"cos_Psi", false, 1, 1}, {"sin_Psi", false, 1, 1},
+    {"cos_The", false, 1, 1}, {"sin_The", false, 1, 1}, {"cos_Phi", false, 1, 1},
+    {"sin_Phi", false, 1, 1}, {"Rib", false, 3, 3},     {"Ab", false, 3, 1},
+    {"nargin", false, 1, 1},  {"nargout", false, 1, 1}, {"U", true, 1, 1},
+    {"V", true, 1, 1},        {"W", true, 1, 1},        {"The", true, 1, 1},
+    {"Phi", true, 1, 1},      {"Psi", true, 1, 1},      {"VX", false, 1, 1},
+    {"VY", false, 1, 1},      {"VZ", false, 1, 1},
+}};
+
+constexpr std::array<Symbol, 21> kInertialToBodySymbols = {{
+    {"Vel", false, 3, 1},     {"Vbi", false, 3, 1},     {"cos_Psi", false, 1, 1},
+    {"sin_Psi", false, 1, 1}, {"cos_The", false, 1, 1}, {"sin_The", false, 1, 1},
+    {"cos_Phi", false, 1, 1}, {"sin_Phi", false, 1, 1}, {"Rib", false, 3, 3},
+    {"Rbi", false, 3, 3},     {"nargin", false, 1, 1},  {"nargout", false, 1, 1},
+    {"Phi", true, 1, 1},      {"The", true, 1, 1},      {"Psi", true, 1, 1},
+    {"Vx", true, 1, 1},       {"Vy", true, 1, 1},       {"Vz", true, 1, 1},
+    {"U", false, 1, 1},       {"V", false, 1, 1},       {"W", false, 1, 1},
+}};
+
+// The gravity vector: copied into its symbol at every step, never written by
+// the debugger.
+constexpr std::array<const char*, 1> kGravityRemovalConstants = {"ge"};
+
+// srcIds 5, 9, 10: one per output in entry order.
+constexpr std::array<OutputEntry, 3> kGravityRemovalEntries = {{{"AX", 5}, {"AY", 9}, {"AZ", 10}}};
+constexpr std::array<OutputEntry, 3> kBodyToInertialEntries = {{{"VX", 5}, {"VY", 9}, {"VZ", 10}}};
+constexpr std::array<OutputEntry, 3> kInertialToBodyEntries = {{{"U", 5}, {"V", 9}, {"W", 10}}};
+
+constexpr const char* kGravityRemovalVarInfo =
+    "100 S1x4'type','srcId','name','auxInfo'{{M[1],M[5],T\"AX\",},{M[1],M[9],T\"AY\",},"
+    "{M[1],M[10],T\"AZ\",},{M[8],M[0],T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+constexpr const char* kBodyToInertialVarInfo =
+    "100 S1x4'type','srcId','name','auxInfo'{{M[1],M[5],T\"VX\",},{M[1],M[9],T\"VY\",},"
+    "{M[1],M[10],T\"VZ\",},{M[8],M[0],T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+constexpr const char* kInertialToBodyVarInfo =
+    "100 S1x4'type','srcId','name','auxInfo'{{M[1],M[5],T\"U\",},{M[1],M[9],T\"V\",},"
+    "{M[1],M[10],T\"W\",},{M[8],M[0],T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+
+#define ZQ_XGEMM_EXTERNAL ZQ_EML_LIB "eml/blas/external/eml_blas_xgemm.m"
+
+// cos and sin with their scalar cores, then mtimes and the functions the
+// matrix product resolves; the same 13 records in all three charts.
+constexpr std::array<ResolvedFunction, 13> kRotationResolved = {{
+    {"", "cos", "double", ZQ_EML_LIB "elfun/cos.m", 1343830372u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/cos.m", "eml_scalar_cos", "double", ZQ_EML_LIB "elfun/eml_scalar_cos.m",
+     1286818722u, 0u, 0u, 0u},
+    {"", "sin", "double", ZQ_EML_LIB "elfun/sin.m", 1343830386u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/sin.m", "eml_scalar_sin", "double", ZQ_EML_LIB "elfun/eml_scalar_sin.m",
+     1286818736u, 0u, 0u, 0u},
+    {"", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m", 1289519692u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "ops/mtimes.m", "eml_index_class", "", ZQ_EML_LIB "eml/eml_index_class.m",
+     1323170578u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "ops/mtimes.m", "eml_scalar_eg", "double", ZQ_EML_LIB "eml/eml_scalar_eg.m",
+     1286818796u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "ops/mtimes.m", "eml_xgemm", "char", ZQ_EML_LIB "eml/blas/eml_xgemm.m", 1299076772u,
+     0u, 0u, 0u},
+    {ZQ_EML_LIB "eml/blas/eml_xgemm.m", "eml_blas_inline", "",
+     ZQ_EML_LIB "eml/blas/eml_blas_inline.m", 1299076768u, 0u, 0u, 0u},
+    {ZQ_XGEMM_EXTERNAL "!below_threshold", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m",
+     1289519692u, 0u, 0u, 0u},
+    {ZQ_XGEMM_EXTERNAL, "eml_index_class", "", ZQ_EML_LIB "eml/eml_index_class.m", 1323170578u, 0u,
+     0u, 0u},
+    {ZQ_XGEMM_EXTERNAL, "eml_scalar_eg", "double", ZQ_EML_LIB "eml/eml_scalar_eg.m", 1286818796u,
+     0u, 0u, 0u},
+    {ZQ_XGEMM_EXTERNAL, "eml_refblas_xgemm", "char",
+     ZQ_EML_LIB "eml/blas/refblas/eml_refblas_xgemm.m", 1299076774u, 0u, 0u, 0u},
+}};
+
+#undef ZQ_XGEMM_EXTERNAL
+
+struct RotationChart {
+  const char* autoinheritanceChecksum;
+  const char* sfunChecksum;
+  std::span<const Datum> data;
+  std::span<const Symbol> symbols;
+  std::span<const char* const> readOnlyLocals;
+  int objectNumber;
+  int scriptEndOffset;
+  Words sfunWords;
+  Words chartWords;
+  const char* varInfo;
+  std::span<const OutputEntry> entries;
+  int lastLine;
+};
+
+ChartFacts rotation(int number, const RotationChart& c) {
+  return {number,
+          "rotation",
+          true,
+          c.autoinheritanceChecksum,
+          c.sfunChecksum,
+          c.data,
+          c.symbols,
+          c.readOnlyLocals,
+          c.objectNumber,
+          c.scriptEndOffset,
+          c.sfunWords,
+          c.chartWords,
+          c.varInfo,
+          c.entries,
+          kRotationResolved,
+          {},
+          c.lastLine,
+          RegistrationOrder::InputsThenOutputs,
+          1};
 }
 
 #undef ZQ_EML_LIB
@@ -305,16 +469,49 @@ const std::vector<ChartFacts>& table() {
       rad_to_deg(19, 18),
       deg_to_rad(20, 19),
       deg_to_rad(21, 20),
-      texts_only(22, "LP1bhONLM6URRtpESXsqsE", "gjkCTdNeNM2iB2PsTAoF4C"),
+      rotation(22, {"LP1bhONLM6URRtpESXsqsE",
+                    "gjkCTdNeNM2iB2PsTAoF4C",
+                    kGravityRemovalData,
+                    kGravityRemovalSymbols,
+                    kGravityRemovalConstants,
+                    20,
+                    573,
+                    {1648989296u, 2927522705u, 4177369884u, 3899403474u},
+                    {2788659934u, 832843847u, 1144573610u, 193028135u},
+                    kGravityRemovalVarInfo,
+                    kGravityRemovalEntries,
+                    18}),
       velocity(23, 22),
       velocity(24, 23),
       velocity(25, 24),
       velocity(26, 25),
       velocity(27, 26),
-      texts_only(28, "7xzTK6sirBdw0WeBX2HeCB", "UlhGRwG0VQ0l8eEo4j2gVD"),
+      rotation(28, {"7xzTK6sirBdw0WeBX2HeCB",
+                    "UlhGRwG0VQ0l8eEo4j2gVD",
+                    kBodyToInertialData,
+                    kBodyToInertialSymbols,
+                    {},
+                    26,
+                    529,
+                    {2585636706u, 3105251555u, 1436358759u, 252168901u},
+                    {2740826752u, 442924882u, 2342217910u, 3677628136u},
+                    kBodyToInertialVarInfo,
+                    kBodyToInertialEntries,
+                    16}),
       velocity(29, 28),
       texts_only(30, "nShAwdPDpXiR3DVbVJ8PtG", "Tj7RH2bu4o207a9GyAPYuD"),
-      texts_only(31, "AMpNJxsHumkrByOI3kEbEG", "Fz9YQEWMrrbIVYIlaDTMjC"),
+      rotation(31, {"AMpNJxsHumkrByOI3kEbEG",
+                    "Fz9YQEWMrrbIVYIlaDTMjC",
+                    kInertialToBodyData,
+                    kInertialToBodySymbols,
+                    {},
+                    29,
+                    563,
+                    {1378677547u, 2212759653u, 4133080456u, 3390181410u},
+                    {465292897u, 1627745914u, 2407618250u, 2744631786u},
+                    kInertialToBodyVarInfo,
+                    kInertialToBodyEntries,
+                    19}),
       texts_only(32, "4NpdAzbDpyPnOxfrR3QLCB", "vRCbBrpHpZ8Gv0S1yQWQtB"),
   };
   return rows;
@@ -444,7 +641,11 @@ std::vector<PortRef> registration_ports(const ChartFacts& chart) {
     }
     return ports;
   }
-  for (int port = input_count(chart) - 1; port >= 0; --port) ports.push_back({false, port});
+  if (chart.registrationOrder == RegistrationOrder::InputsThenOutputs) {
+    for (int port = 0; port < input_count(chart); ++port) ports.push_back({false, port});
+  } else {
+    for (int port = input_count(chart) - 1; port >= 0; --port) ports.push_back({false, port});
+  }
   for (int port = 1; port <= output_count(chart); ++port) ports.push_back({true, port});
   return ports;
 }

@@ -76,9 +76,10 @@ struct Export {
 using Words = std::array<uint32_t, 4>;
 
 // The order in which a block's start (its debugger registration) fetches the
-// port signal addresses: every datum in descending data number, or the inputs
-// from the last input port down to port 0 and then the outputs from port 1 up.
-enum class RegistrationOrder { DescendingData, InputsDescendingThenOutputs };
+// port signal addresses: every datum in descending data number; the inputs
+// from the last input port down to port 0 and then the outputs from port 1 up;
+// or the inputs from port 0 up to the last and then the outputs from port 1 up.
+enum class RegistrationOrder { DescendingData, InputsDescendingThenOutputs, InputsThenOutputs };
 
 struct ChartFacts {
   int number;
@@ -88,6 +89,8 @@ struct ChartFacts {
   const char* sfunChecksum;
   std::span<const Datum> data;
   std::span<const Symbol> symbols;
+  // The function's locals the debugger may read but not write: its constants.
+  std::span<const char* const> readOnlyLocals;
   int chartObjectNumber;
   int scriptEndOffset;
   Words sfunChecksumWords;

@@ -2,10 +2,12 @@
 // the family charts.def names, and rows whose parts agree with each other (the
 // description text spells the state entries, the entries are the outputs in
 // byte order of their names, the symbol table ends with the inputs and the
-// outputs in data order).
+// outputs in data order, and only the function's constants are read-only
+// before them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,7 @@ TEST(ChartFactsTable, FamilyListsHoldTheModelsCharts) {
             (std::vector<int>{2, 3, 4, 7, 8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 21}));
   EXPECT_EQ(family_charts("attitude"), (std::vector<int>{1, 6, 11}));
   EXPECT_EQ(family_charts("velocity"), (std::vector<int>{23, 24, 25, 26, 27, 29}));
+  EXPECT_EQ(family_charts("rotation"), (std::vector<int>{22, 28, 31}));
 }
 
 TEST(ChartFactsTable, DescriptionTextSpellsTheStateEntries) {
@@ -107,7 +110,23 @@ TEST(ChartFactsTable, SymbolTableEndsWithTheInputsThenTheOutputsInDataOrder) {
       EXPECT_EQ(symbol.rows, datum.rows) << symbol.name;
       EXPECT_EQ(symbol.cols, datum.cols) << symbol.name;
     }
-    for (size_t k = 0; k < first; ++k) EXPECT_FALSE(chart->symbols[k].readOnly) << k;
+    // Before them, every symbol is writable but the function's constants.
+    const std::span<const char* const> constants = chart->readOnlyLocals;
+    for (size_t k = 0; k < first; ++k) {
+      const zqfacts::Symbol& symbol = chart->symbols[k];
+      const bool constant = std::find_if(constants.begin(), constants.end(), [&](const char* name) {
+                              return std::string(name) == symbol.name;
+                            }) != constants.end();
+      EXPECT_EQ(symbol.readOnly, constant) << symbol.name;
+    }
+    // A constant is a local of the function, not a datum.
+    for (const char* name : constants) {
+      EXPECT_EQ(zqfacts::data_number(*chart, name), -1) << name;
+      EXPECT_NE(std::find_if(chart->symbols.begin(), chart->symbols.begin() + first,
+                             [&](const zqfacts::Symbol& s) { return std::string(s.name) == name; }),
+                chart->symbols.begin() + first)
+          << name;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 // between all charts of that shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,47 @@ using zqhost::MxPtr;
 
 class ChartGetterCopiesTest : public zqtest::HostTest {};
 
+struct ValueShape {
+  int rows;
+  int cols;
+  bool operator==(const ValueShape&) const = default;
+};
+
+// The shapes of every carried chart's symbols, from the facts, each once.
+std::vector<ValueShape> symbol_shapes() {
+  std::vector<ValueShape> shapes;
+  for (int chart : zqfacts::carried_charts()) {
+    const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
+    if (facts == nullptr) continue;  // its shared suites fail its set-up
+    for (const zqfacts::Symbol& s : facts->symbols) {
+      const ValueShape shape{s.rows, s.cols};
+      if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) shapes.push_back(shape);
+    }
+  }
+  return shapes;
+}
+
+// Storage for a value of any shape the charts have: distinct values, a
+// negative zero among them.
+std::vector<double> getter_storage() {
+  size_t elements = 1;
+  for (const ChartCallbacks& chart : chart_callbacks()) {
+    for (const ShapeCallbacks& shape : chart.shapes) {
+      elements = std::max(elements, static_cast<size_t>(shape.rows * shape.cols));
+    }
+  }
+  std::vector<double> storage(elements);
+  for (size_t e = 0; e < elements; ++e) storage[e] = (e % 2 == 0 ? 1.0 : -2.0) * (1.0 + 0.5 * e);
+  if (elements > 1) storage.back() = -0.0;
+  return storage;
+}
+
 TEST_F(ChartGetterCopiesTest, EveryGetterPassesItsArrayThroughItsFamilysNumberOfCopies) {
-  const struct {
-    int rows;
-    int cols;
-  } shapes[] = {{1, 1}, {2, 1}, {2, 2}};
-  double storage[4] = {1.0, -2.0, 0.5, -0.0};
+  const std::vector<ValueShape> shapes = symbol_shapes();
+  // The scalar shape and at least the 2x1 and 2x2 shapes of the Kalman charts.
+  EXPECT_GE(shapes.size(), 3u);
+  std::vector<double> buffer = getter_storage();
+  double* storage = buffer.data();
   for (const auto& shape : shapes) {
     const std::string shapeText = zqfacts::size_text(shape.rows, shape.cols);
     SCOPED_TRACE(shapeText);
@@ -77,7 +113,8 @@ TEST_F(ChartGetterCopiesTest, EveryGetterPassesItsArrayThroughItsFamilysNumberOf
 
 // One array stays alive after each getter, and it is the caller's.
 TEST_F(ChartGetterCopiesTest, EveryGetterLeavesOneArrayForItsCaller) {
-  double storage[4] = {1.0, -2.0, 0.5, -0.0};
+  std::vector<double> buffer = getter_storage();
+  double* storage = buffer.data();
   for (const ChartCallbacks& chart : chart_callbacks()) {
     for (const ShapeCallbacks& shape : chart.shapes) {
       SCOPED_TRACE("chart " + std::to_string(chart.chart) + " " +
