@@ -22,8 +22,10 @@ struct KernelPorts {
   }
 };
 
-struct NoLineReport {
-  void operator()(int) const {}
+// A kernel context that reports nothing and whose hook does nothing.
+struct NoContext {
+  void line(int) const {}
+  void hook() const {}
 };
 
 // Deg = Rad * 57.2957795.
@@ -49,7 +51,7 @@ inline void bare_c1_kernel(const KernelPorts& p) {
   for (int i = 0; i < 2; ++i) v.K[i] = p.in[9][i];
   v.y = *p.in[10];
   v.angle = *p.in[11];
-  zq_chart::ChartTraits<1>::kernel(v, NoLineReport{});
+  zq_chart::ChartTraits<1>::kernel(v, NoContext{});
   *p.out[0] = v.Angolo;
   *p.out[1] = v.Atan;
   for (int i = 0; i < 4; ++i) p.out[2][i] = v.P[i];
@@ -73,7 +75,7 @@ inline void bare_c23_kernel(const KernelPorts& p) {
   for (int i = 0; i < 2; ++i) v.K[i] = p.in[8][i];
   v.y = *p.in[9];
   v.vxk = *p.in[10];
-  zq_chart::ChartTraits<23>::kernel(v, NoLineReport{});
+  zq_chart::ChartTraits<23>::kernel(v, NoContext{});
   for (int i = 0; i < 4; ++i) p.out[0][i] = v.P[i];
   *p.out[1] = v.bias1;
   for (int i = 0; i < 2; ++i) p.out[2][i] = v.K1[i];
