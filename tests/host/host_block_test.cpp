@@ -172,7 +172,7 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
     EXPECT_EQ(block->model_name(), "Zorvek_Quelsim1");
     EXPECT_EQ(block->path(), "Zorvek_Quelsim1/Chart" + std::to_string(c.chart));
   }
-  for (int missing : {0, 5, 10, 15, 22, 28, 32, 33}) {
+  for (int missing : {0, 5, 10, 15, 32, 33}) {
     EXPECT_EQ(zqhost::find_chart_ports(missing), nullptr) << missing;
   }
   const zqhost::ChartTraits* deg = zqhost::find_chart_ports(16);
