@@ -72,6 +72,8 @@ inline void expect_same_array(const mxArray* expected, const mxArray* actual,
     return;
   }
   const size_t bytes = mxGetNumberOfElements(expected) * mxGetElementSize(expected);
+  // An empty array may have no data at all.
+  if (bytes == 0) return;
   EXPECT_EQ(std::memcmp(mxGetData(expected), mxGetData(actual), bytes), 0) << what;
 }
 
