@@ -23,7 +23,7 @@ struct KernelPorts {
   }
 };
 
-// A kernel's context that does nothing: no line notice, an empty hook.
+// A kernel context that reports nothing and whose hook does nothing.
 struct NoContext {
   void line(int) const {}
   void hook() const {}

@@ -1,34 +1,26 @@
-// The named entry points every chart of charts.def offers the model registry,
-// and the registry's table of them by chart file number.
+// The named entry points every chart of charts.def offers the model registry
+// (the registry group of the role list), and the registry's table of them by
+// chart file number.
 #pragma once
 
 #include <cstdint>
 
+#include "chart_role_list.h"
 #include "mex.h"
 #include "simstruc.h"
 
-#define ZQ_CHART(N, family)                                                              \
-  void c##N##_Zorvek_Quelsim1_method_dispatcher(SFcnBlock* block, int32_t method,       \
-                                                 void* data);                            \
-  void c##N##_Zorvek_Quelsim1_fill_chart_checksum(mxArray* plhs[]);                     \
-  mxArray* c##N##_Zorvek_Quelsim1_build_autoinheritance_info(void);                     \
-  mxArray* c##N##_Zorvek_Quelsim1_build_third_party_uses_info(void);                    \
-  mxArray* c##N##_Zorvek_Quelsim1_build_name_capture_info(void);                        \
-  const char* c##N##_Zorvek_Quelsim1_checksum_string(void);
+#define ZQ_CHART(N, family) ZQ_ROLES_registry(ZQ_DECLARE_ROLE, N)
 #include "charts.def"
 #undef ZQ_CHART
 
-// What the registry reaches of one chart.
+// What the registry reaches of one chart: a member per registry role, named
+// as the role.
+#define ZQ_ENTRY_MEMBER(N, result, role, parameters, ...) result(*role) parameters;
 struct ChartEntries {
   int chartFileNumber;
-  void (*methodDispatcher)(SFcnBlock* block, int32_t method, void* data);
-  void (*fillChartChecksum)(mxArray* plhs[]);
-  mxArray* (*buildAutoinheritanceInfo)(void);
-  mxArray* (*buildThirdPartyUsesInfo)(void);
-  mxArray* (*buildNameCaptureInfo)(void);
-  const char* (*checksumString)(void);  // the chart's sfunChecksum
-  const char* autoinheritanceChecksum;
+  ZQ_ROLES_registry(ZQ_ENTRY_MEMBER, 0) const char* autoinheritanceChecksum;
 };
+#undef ZQ_ENTRY_MEMBER
 
 // The entries of chart N, or nullptr when N names no chart of this module.
 const ChartEntries* zq_chart_entries(int chartFileNumber);

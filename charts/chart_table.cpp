@@ -4,19 +4,16 @@
 
 namespace {
 
+#define ZQ_ENTRY_ADDRESS(N, result, role, parameters, ...) &c##N##_Zorvek_Quelsim1_##role,
+
 constexpr ChartEntries kChartEntries[] = {
-#define ZQ_CHART(N, family)                             \
-  {N,                                                   \
-   &c##N##_Zorvek_Quelsim1_method_dispatcher,           \
-   &c##N##_Zorvek_Quelsim1_fill_chart_checksum,         \
-   &c##N##_Zorvek_Quelsim1_build_autoinheritance_info,  \
-   &c##N##_Zorvek_Quelsim1_build_third_party_uses_info, \
-   &c##N##_Zorvek_Quelsim1_build_name_capture_info,     \
-   &c##N##_Zorvek_Quelsim1_checksum_string,             \
-   zq_chart::ChartTraits<N>::kAutoinheritanceChecksum},
+#define ZQ_CHART(N, family) \
+  {N, ZQ_ROLES_registry(ZQ_ENTRY_ADDRESS, N) zq_chart::ChartTraits<N>::kAutoinheritanceChecksum},
 #include "charts.def"
 #undef ZQ_CHART
 };
+
+#undef ZQ_ENTRY_ADDRESS
 
 }  // namespace
 

@@ -37,7 +37,7 @@ int Zorvek_Quelsim1_autoinheritance_query(int nlhs, mxArray* plhs[], int nrhs,
   read_text(prhs[2], checksum);
   const ChartEntries* chart = zq_chart_entries(chart_number_argument(prhs[1]));
   if (chart != nullptr && checksum_matches(prhs[2], checksum, chart->autoinheritanceChecksum)) {
-    plhs[0] = chart->buildAutoinheritanceInfo();
+    plhs[0] = chart->build_autoinheritance_info();
   } else {
     plhs[0] = empty_answer();
   }
@@ -54,8 +54,8 @@ int Zorvek_Quelsim1_third_party_uses_query(int nlhs, mxArray* plhs[], int nrhs,
   if (!text_equals(command, "get_third_party_uses_info")) return 0;
 
   const ChartEntries* chart = zq_chart_entries(chart_number_argument(prhs[1]));
-  if (chart != nullptr && checksum_matches(prhs[2], checksum, chart->checksumString())) {
-    plhs[0] = chart->buildThirdPartyUsesInfo();
+  if (chart != nullptr && checksum_matches(prhs[2], checksum, chart->checksum_string())) {
+    plhs[0] = chart->build_third_party_uses_info();
   } else {
     plhs[0] = empty_answer();
   }
@@ -71,7 +71,7 @@ int Zorvek_Quelsim1_resolved_functions_query(int nlhs, mxArray* plhs[], int nrhs
 
   const ChartEntries* chart = zq_chart_entries(chart_number_argument(prhs[1]));
   if (chart != nullptr) {
-    mxArray* built = chart->buildNameCaptureInfo();
+    mxArray* built = chart->build_name_capture_info();
     plhs[0] = mxDuplicateArray(built);
     mxDestroyArray(built);
   } else {

@@ -55,7 +55,7 @@ int Zorvek_Quelsim1_check_sum_query(int nlhs, mxArray* plhs[], int nrhs, const m
   } else if (text_equals(subCommand, "chart") && nrhs == 3) {
     const ChartEntries* chart = zq_chart_entries(chart_number_argument(prhs[2]));
     if (chart != nullptr) {
-      chart->fillChartChecksum(plhs);
+      chart->fill_chart_checksum(plhs);
     } else {
       write_words(plhs[0], kNoChartChecksum);
     }

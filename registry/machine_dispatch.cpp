@@ -16,7 +16,7 @@ int Zorvek_Quelsim1_chart_dispatcher(SFcnBlock* block, int chartFileNumber,
   // The method goes on unchecked: the chart's dispatcher rejects what it does
   // not handle.
   const ChartEntries* chart = zq_chart_entries(chartFileNumber);
-  if (chart == nullptr || chart->methodDispatcher == nullptr) return 0;
-  chart->methodDispatcher(block, method, data);
+  if (chart == nullptr || chart->method_dispatcher == nullptr) return 0;
+  chart->method_dispatcher(block, method, data);
   return 1;
 }

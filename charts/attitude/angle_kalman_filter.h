@@ -40,54 +40,54 @@ inline constexpr int kP21 = 1;
 inline constexpr int kP12 = 2;
 inline constexpr int kP22 = 3;
 
-// `line` is called with each MATLAB line number before that line runs.
-template <typename LineReport>
-void angle_kalman_filter(const KalmanFilterStorage& s, const LineReport& line) {
+// `at.line` is called with each MATLAB line number before that line runs.
+template <typename Context>
+void angle_kalman_filter(const KalmanFilterStorage& s, const Context& at) {
   double* const P = s.Piii;
 
   // Prediction: the angle moves by the bias-corrected rate.
-  line(6);
+  at.line(6);
   s.rate = s.newRate - s.bias;
-  line(7);
+  at.line(7);
   s.angle = s.angle + s.dt * s.rate;
 
   // The covariance: (1,1) uses (2,2), (1,2) and (2,1) as they came in; (1,2)
   // and (2,1) use (2,2) from before line 12.
-  line(9);
+  at.line(9);
   P[kP11] = P[kP11] + s.dt * (((s.dt * P[kP22] - P[kP12]) - P[kP21]) + s.Qangolo);
-  line(10);
+  at.line(10);
   P[kP12] = P[kP12] - s.dt * P[kP22];
-  line(11);
+  at.line(11);
   P[kP21] = P[kP21] - s.dt * P[kP22];
-  line(12);
+  at.line(12);
   P[kP22] = P[kP22] + s.Qbias * s.dt;
 
   // Gain. K and y are written before anything reads them: their incoming
   // values never take part.
-  line(14);
+  at.line(14);
   s.S = P[kP11] + s.Rmisura;
-  line(16);
+  at.line(16);
   s.K[0] = P[kP11] / s.S;
-  line(17);
+  at.line(17);
   s.K[1] = P[kP21] / s.S;
 
   // Correction against the measured angle.
-  line(19);
+  at.line(19);
   s.y = s.newAngle - s.angle;
-  line(20);
+  at.line(20);
   s.angle = s.angle + s.K[0] * s.y;
-  line(21);
+  at.line(21);
   s.bias = s.bias + s.K[1] * s.y;
 
   // Covariance update, in place: lines 25 and 26 take (1,1) and (1,2) as
   // lines 23 and 24 have just corrected them.
-  line(23);
+  at.line(23);
   P[kP11] = P[kP11] - s.K[0] * P[kP11];
-  line(24);
+  at.line(24);
   P[kP12] = P[kP12] - s.K[0] * P[kP12];
-  line(25);
+  at.line(25);
   P[kP21] = P[kP21] - s.K[1] * P[kP11];
-  line(26);
+  at.line(26);
   P[kP22] = P[kP22] - s.K[1] * P[kP12];
 }
 

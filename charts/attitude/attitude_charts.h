@@ -81,35 +81,34 @@ struct AttitudeChart {
   };
 
   static constexpr std::array<Symbol, 25> kSymbols = {{
-      {"newRate", SymbolKind::Local, kScalar, offsetof(Vars, newRate), -1},
-      {"newAngle", SymbolKind::Local, kScalar, offsetof(Vars, newAngle), -1},
-      {"rate", SymbolKind::Local, kScalar, offsetof(Vars, rate), -1},
-      {"S", SymbolKind::Local, kScalar, offsetof(Vars, S), -1},
-      {"nargin", SymbolKind::Nargin, kScalar, offsetof(Vars, nargin), -1},
-      {"nargout", SymbolKind::Nargout, kScalar, offsetof(Vars, nargout), -1},
-      {"Qangolo", SymbolKind::Input, kScalar, offsetof(Vars, Qangolo), 0},
-      {"Qbias", SymbolKind::Input, kScalar, offsetof(Vars, Qbias), 2},
-      {"Rmisura", SymbolKind::Input, kScalar, offsetof(Vars, Rmisura), 3},
-      {"dt", SymbolKind::Input, kScalar, offsetof(Vars, dt), 4},
-      {"gyro", SymbolKind::Input, kScalar, offsetof(Vars, gyro), 5},
-      {"accZ", SymbolKind::Input, kScalar, offsetof(Vars, accZ), 6},
-      {"accX", SymbolKind::Input, kScalar, offsetof(Vars, accX), 7},
-      {"Piii", SymbolKind::Input, kMatrix2x2, offsetof(Vars, Piii), 8},
-      {"bias", SymbolKind::Input, kScalar, offsetof(Vars, bias), 9},
-      {"K", SymbolKind::Input, kColumn2, offsetof(Vars, K), 10},
-      {"y", SymbolKind::Input, kScalar, offsetof(Vars, y), 11},
-      {"angle", SymbolKind::Input, kScalar, offsetof(Vars, angle), 12},
-      {"Angolo", SymbolKind::Output, kScalar, offsetof(Vars, Angolo), 1},
-      {"Atan", SymbolKind::Output, kScalar, offsetof(Vars, Atan), 13},
-      {"P", SymbolKind::Output, kMatrix2x2, offsetof(Vars, P), 14},
-      {"bias1", SymbolKind::Output, kScalar, offsetof(Vars, bias1), 15},
-      {"K1", SymbolKind::Output, kColumn2, offsetof(Vars, K1), 16},
-      {"y1", SymbolKind::Output, kScalar, offsetof(Vars, y1), 17},
-      {"angle1", SymbolKind::Output, kScalar, offsetof(Vars, angle1), 18},
+      {"newRate", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, newRate), -1},
+      {"newAngle", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, newAngle), -1},
+      {"rate", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, rate), -1},
+      {"S", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, S), -1},
+      {"nargin", SymbolKind::Nargin, Access::ReadWrite, kScalar, offsetof(Vars, nargin), -1},
+      {"nargout", SymbolKind::Nargout, Access::ReadWrite, kScalar, offsetof(Vars, nargout), -1},
+      {"Qangolo", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Qangolo), 0},
+      {"Qbias", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Qbias), 2},
+      {"Rmisura", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Rmisura), 3},
+      {"dt", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, dt), 4},
+      {"gyro", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, gyro), 5},
+      {"accZ", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, accZ), 6},
+      {"accX", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, accX), 7},
+      {"Piii", SymbolKind::Input, Access::ReadOnly, kMatrix2x2, offsetof(Vars, Piii), 8},
+      {"bias", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, bias), 9},
+      {"K", SymbolKind::Input, Access::ReadOnly, kColumn2, offsetof(Vars, K), 10},
+      {"y", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, y), 11},
+      {"angle", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, angle), 12},
+      {"Angolo", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, Angolo), 1},
+      {"Atan", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, Atan), 13},
+      {"P", SymbolKind::Output, Access::ReadWrite, kMatrix2x2, offsetof(Vars, P), 14},
+      {"bias1", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, bias1), 15},
+      {"K1", SymbolKind::Output, Access::ReadWrite, kColumn2, offsetof(Vars, K1), 16},
+      {"y1", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, y1), 17},
+      {"angle1", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, angle1), 18},
   }};
 
   static constexpr int kLastLine = 34;
-  static constexpr bool kSeparateKernel = true;
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
 
@@ -143,30 +142,30 @@ struct AttitudeChart {
 
   // The MATLAB function's lines 4 to 34 (the template reports the end, -34).
   // Each line is reported before it runs and reads the symbols' storage after.
-  template <typename LineReport>
-  static void run_lines(Vars& v, AtanSigns signs, const LineReport& line) {
-    line(4);
+  template <typename Context>
+  static void run_lines(Vars& v, AtanSigns signs, const Context& at) {
+    at.line(4);
     v.newRate = v.gyro;
-    line(5);
+    at.line(5);
     {
       const double Y = signed_operand(signs.negateY, v.accX);
       const double X = signed_operand(signs.negateX, v.accZ);
       v.newAngle = muDoubleScalarAtan2(Y, X) * kAttitudeRadToDeg;
     }
-    angle_kalman_filter(filter_storage(v), line);
-    line(28);
+    angle_kalman_filter(filter_storage(v), at);
+    at.line(28);
     v.Angolo = v.angle * kAttitudeDegToRad;
-    line(29);
+    at.line(29);
     v.Atan = v.newAngle * kAttitudeDegToRad;
-    line(30);
+    at.line(30);
     for (int i = 0; i < 4; ++i) v.P[i] = v.Piii[i];
-    line(31);
+    at.line(31);
     v.bias1 = v.bias;
-    line(32);
+    at.line(32);
     for (int i = 0; i < 2; ++i) v.K1[i] = v.K[i];
-    line(33);
+    at.line(33);
     v.y1 = v.y;
-    line(34);
+    at.line(34);
     v.angle1 = v.angle;
   }
 };
@@ -178,9 +177,9 @@ struct AttitudeChartOf : AttitudeChart {
   static constexpr int kChartObjectNumber = ObjectNumber;
   static constexpr int kScriptEndOffset = ScriptEndOffset;
 
-  template <typename LineReport>
-  static void kernel(Vars& v, const LineReport& line) {
-    run_lines(v, kAtanSigns, line);
+  template <typename Context>
+  static void kernel(Vars& v, const Context& at) {
+    run_lines(v, kAtanSigns, at);
   }
 };
 

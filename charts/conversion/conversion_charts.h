@@ -10,7 +10,6 @@
 #include "chart_traits.h"
 #include "fixed_text.h"
 #include "library_functions.h"
-#include "line_report.h"
 
 namespace zq_chart {
 
@@ -23,7 +22,6 @@ inline constexpr double kDegToRadFactor = 0.0174532925;
 struct ConversionChart {
   static constexpr std::array<ResolvedFunctionRecord, 1> kResolvedFunctions = {kMtimesFunction};
   static constexpr int kLastLine = 4;
-  static constexpr bool kSeparateKernel = false;
   static constexpr std::array<ExportItem, 0> kExports{};
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
@@ -53,14 +51,15 @@ struct RadToDegGroup : ConversionChart {
     double Deg;
   };
   static constexpr std::array<Symbol, 4> kSymbols = {{
-      {"nargin", SymbolKind::Nargin, kScalar, offsetof(Vars, nargin), -1},
-      {"nargout", SymbolKind::Nargout, kScalar, offsetof(Vars, nargout), -1},
-      {"Rad", SymbolKind::Input, kScalar, offsetof(Vars, Rad), 0},
-      {"Deg", SymbolKind::Output, kScalar, offsetof(Vars, Deg), 1},
+      {"nargin", SymbolKind::Nargin, Access::ReadWrite, kScalar, offsetof(Vars, nargin), -1},
+      {"nargout", SymbolKind::Nargout, Access::ReadWrite, kScalar, offsetof(Vars, nargout), -1},
+      {"Rad", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Rad), 0},
+      {"Deg", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, Deg), 1},
   }};
 
-  static void kernel(Vars& v, const LineReport& line) {
-    line(4);
+  template <typename Context>
+  static void kernel(Vars& v, const Context& at) {
+    at.line(4);
     v.Deg = v.Rad * kRadToDegFactor;
   }
 };
@@ -89,14 +88,15 @@ struct DegToRadGroup : ConversionChart {
     double Rad;
   };
   static constexpr std::array<Symbol, 4> kSymbols = {{
-      {"nargin", SymbolKind::Nargin, kScalar, offsetof(Vars, nargin), -1},
-      {"nargout", SymbolKind::Nargout, kScalar, offsetof(Vars, nargout), -1},
-      {"Deg", SymbolKind::Input, kScalar, offsetof(Vars, Deg), 1},
-      {"Rad", SymbolKind::Output, kScalar, offsetof(Vars, Rad), 0},
+      {"nargin", SymbolKind::Nargin, Access::ReadWrite, kScalar, offsetof(Vars, nargin), -1},
+      {"nargout", SymbolKind::Nargout, Access::ReadWrite, kScalar, offsetof(Vars, nargout), -1},
+      {"Deg", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Deg), 1},
+      {"Rad", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, Rad), 0},
   }};
 
-  static void kernel(Vars& v, const LineReport& line) {
-    line(4);
+  template <typename Context>
+  static void kernel(Vars& v, const Context& at) {
+    at.line(4);
     v.Rad = v.Deg * kDegToRadFactor;
   }
 };

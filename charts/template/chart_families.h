@@ -1,21 +1,36 @@
 // What the chart families differ in at the level of named entry points: the
-// data shapes each family's charts have (one set of value functions per shape)
-// and whether their step has a separate kernel. charts.def names a family for
-// every chart; each family used there needs its two lines here.
+// optional role groups their charts have and the value shapes of their data
+// and symbols (chart_role_list.h gives each group's roles). charts.def names a
+// family for every chart; each family used there needs its line here.
 //
-// ZQ_SHAPES_<family>(SCALAR, MATRIX, N) expands SCALAR(N) for the 1x1 double
-// shape and MATRIX(N, suffix, rows, cols) for each matrix shape.
-// ZQ_KERNEL_<family>(KERNEL, N) expands KERNEL(N) when the step has a separate
-// kernel c<N>_Zorvek_Quelsim1_chart_kernel.
+// ZQ_FAMILY_<family>(GROUP, SHAPE, X, N) expands GROUP(X, N, group) for each
+// optional group and SHAPE(X, N, group, suffix, rows, cols, dims) for each
+// value shape: its value group (scalar_values, state_values or
+// kernel_values), the suffix of its roles, its rows and columns and the
+// number of dimensions its host arrays are marshalled with.
+//   split_step      the step body calls a separate c<N>_Zorvek_Quelsim1_chart_kernel
+//   kernel_hook     the kernel calls the empty c<N>_Zorvek_Quelsim1_kernel_hook
+//   resolved_table  the resolved functions come from
+//                   c<N>_Zorvek_Quelsim1_fill_resolved_functions_table
 #pragma once
 
-#define ZQ_SHAPES_conversion(SCALAR, MATRIX, N) SCALAR(N)
-#define ZQ_KERNEL_conversion(KERNEL, N)
+#define ZQ_FAMILY_conversion(GROUP, SHAPE, X, N) SHAPE(X, N, scalar_values, double, 1, 1, 0)
 
-#define ZQ_SHAPES_attitude(SCALAR, MATRIX, N) \
-  SCALAR(N) MATRIX(N, double_2x1, 2, 1) MATRIX(N, double_2x2, 2, 2)
-#define ZQ_KERNEL_attitude(KERNEL, N) KERNEL(N)
+#define ZQ_FAMILY_attitude(GROUP, SHAPE, X, N)   \
+  GROUP(X, N, split_step)                        \
+  SHAPE(X, N, scalar_values, double, 1, 1, 0)    \
+  SHAPE(X, N, state_values, double_2x1, 2, 1, 2) \
+  SHAPE(X, N, state_values, double_2x2, 2, 2, 2)
 
-#define ZQ_SHAPES_velocity(SCALAR, MATRIX, N) \
-  SCALAR(N) MATRIX(N, double_2x1, 2, 1) MATRIX(N, double_2x2, 2, 2)
-#define ZQ_KERNEL_velocity(KERNEL, N)
+#define ZQ_FAMILY_velocity(GROUP, SHAPE, X, N)   \
+  SHAPE(X, N, scalar_values, double, 1, 1, 0)    \
+  SHAPE(X, N, state_values, double_2x1, 2, 1, 2) \
+  SHAPE(X, N, state_values, double_2x2, 2, 2, 2)
+
+#define ZQ_FAMILY_rotation(GROUP, SHAPE, X, N)  \
+  GROUP(X, N, split_step)                       \
+  GROUP(X, N, kernel_hook)                      \
+  GROUP(X, N, resolved_table)                   \
+  SHAPE(X, N, scalar_values, double, 1, 1, 0)   \
+  SHAPE(X, N, kernel_values, double_3, 3, 1, 1) \
+  SHAPE(X, N, kernel_values, double_3x3, 3, 3, 2)

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chart_layout.h"
+#include "chart_names.h"
 #include "held_array.h"
 #include "mex.h"
 #include "sf_runtime.h"
@@ -18,7 +19,15 @@ template <int N>
 struct ChartInfo {
   using Layout = ChartLayout<N>;
   using Traits = ChartTraits<N>;
+  using Names = ChartNames<N>;
   static constexpr int kResolvedCount = static_cast<int>(Traits::kResolvedFunctions.size());
+  using ResolvedTable = std::array<ResolvedFunctionRecord, kResolvedCount>;
+
+  // Writes the chart's records into the caller's table of kResolvedCount, in
+  // table order; each text stays the chart's static text.
+  static void fill_resolved_functions_table(ResolvedFunctionRecord* table) {
+    for (int k = 0; k < kResolvedCount; ++k) table[k] = Traits::kResolvedFunctions[k];
+  }
 
   // nameCaptureInfo: a K x 1 struct array, one element per resolved function.
   static mxArray* build_name_capture_info() {
@@ -27,7 +36,7 @@ struct ChartInfo {
     } else {
       HeldArray working;
       HeldArray result;
-      const std::array<ResolvedFunctionRecord, kResolvedCount> records = Traits::kResolvedFunctions;
+      const ResolvedTable records = resolved_records();
       sf_mx_take_copy(working.slot(), sf_mx_new_struct_array("nameCaptureInfo", 1, kResolvedCount),
                       0);
       for (int k = 0; k < kResolvedCount; ++k) {
@@ -76,6 +85,18 @@ struct ChartInfo {
   }
 
  private:
+  // The records, from the chart's fill function when its family has one,
+  // otherwise straight from its table.
+  static ResolvedTable resolved_records() {
+    if constexpr (requires { Names::fill_resolved_functions_table; }) {
+      ResolvedTable records;
+      Names::fill_resolved_functions_table(records.data());
+      return records;
+    } else {
+      return Traits::kResolvedFunctions;
+    }
+  }
+
   static void put_text(mxArray* array, const char* text, const char* field, int k) {
     const int length = static_cast<int>(std::strlen(text));
     sf_mx_struct_put_field(

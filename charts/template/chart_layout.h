@@ -70,10 +70,14 @@ struct ChartLayout {
     int k = 0;
     if (order == AddressOrder::DescendingData) {
       for (int d = kDataCount - 1; d >= 0; --d) numbers[k++] = d;
+      return numbers;
+    }
+    if (order == AddressOrder::InputsThenOutputs) {
+      for (int i = 0; i < kInputCount; ++i) numbers[k++] = kInputData[i];
     } else {
       for (int i = kInputCount - 1; i >= 0; --i) numbers[k++] = kInputData[i];
-      for (int i = 0; i < kOutputCount; ++i) numbers[k++] = kOutputData[i];
     }
+    for (int i = 0; i < kOutputCount; ++i) numbers[k++] = kOutputData[i];
     return numbers;
   }
   // The output step, the simulation state and the export take their data in

@@ -16,4 +16,4 @@
 #include "chart_step.h"
 #include "chart_traits.h"
 #include "chart_values.h"
-#include "line_report.h"
+#include "kernel_context.h"

@@ -179,8 +179,10 @@ struct ChartSimState {
     constexpr int d = Layout::kRawStateOrder[I];
     constexpr Shape shape = Traits::kData[d].shape;
     double values[shape.elements()];
-    DoubleValues<shape.rows, shape.cols>::import_named(entry(cell, I), Traits::kData[d].name,
-                                                       values);
+    // A datum's value is marshalled like its registration describes it: a
+    // 1x1 with no dimensions, anything else with its two.
+    DoubleValues<shape.rows, shape.cols, shape.scalar() ? 0 : 2>::import_named(
+        entry(cell, I), Traits::kData[d].name, values);
     for (int e = 0; e < shape.elements(); ++e) signals.address[d][e] = values[e];
   }
 };

@@ -13,7 +13,7 @@
 #include "chart_layout.h"
 #include "chart_names.h"
 #include "chart_signals.h"
-#include "line_report.h"
+#include "kernel_context.h"
 #include "machine.h"
 #include "sf_debug.h"
 
@@ -27,13 +27,17 @@ struct ChartStep {
   using Vars = typename Traits::Vars;
   static_assert(std::is_standard_layout_v<Vars>, "symbol offsets need a standard layout");
 
+  // Whether the chart's family splits the step: the step body then calls the
+  // chart's own c<N>_Zorvek_Quelsim1_chart_kernel, which takes the signals again.
+  static constexpr bool kSplitStep = requires { Names::chart_kernel; };
+
   static void chart_output_body(ChartInstance* inst) {
     SFcnBlock* block = inst->simStruct;
-    if constexpr (Traits::kSeparateKernel) {
+    if constexpr (kSplitStep) {
       ChartSignals<N> signals;
       if (!signals.take_all(block)) return;
       enter_step(inst, signals);
-      chart_kernel(inst);
+      Names::chart_kernel(inst);
     } else {
       Vars vars;
       start_vars(vars);
@@ -54,6 +58,9 @@ struct ChartStep {
     if (!signals.take_all(inst->simStruct)) return;
     run_function(inst, signals, vars);
   }
+
+  // The kernel's hook, for the families that have one; it does nothing.
+  static void kernel_hook(ChartInstance* /*inst*/) {}
 
  private:
   static constexpr std::array<int, Layout::kDataCount> make_symbol_of_data() {
@@ -222,13 +229,13 @@ struct ChartStep {
     (copy_output<D>(signals, vars), ...);
   }
 
-  // Symbol I into the open scope: inputs read-only with the getter of their
-  // shape, every other symbol writable with its getter and setter.
+  // Symbol I into the open scope with the callbacks of its shape: a read-only
+  // one with its getter alone, a writable one with its getter and setter.
   template <int I>
   static void add_symbol(DebugInstance* debug, Vars& vars) {
     constexpr Symbol symbol = Traits::kSymbols[I];
     constexpr ValueCallbacks callbacks = Names::callbacks(symbol.shape);
-    if constexpr (symbol.kind == SymbolKind::Input) {
+    if constexpr (symbol.access == Access::ReadOnly) {
       sf_debug_scope_add_readonly_var(debug, symbol_storage(vars, I), I, callbacks.getter);
     } else {
       sf_debug_scope_add_var(debug, symbol_storage(vars, I), I, callbacks.getter, callbacks.setter);
@@ -270,9 +277,9 @@ struct ChartStep {
     add_symbols(debug, vars, SymbolSequence{});
     sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber, 0, 0,
                        1, 0, 0);
-    const LineReport line(inst);
-    Traits::kernel(vars, line);
-    line(-Traits::kLastLine);
+    const KernelContext<N> at(inst);
+    Traits::kernel(vars, at);
+    at.line(-Traits::kLastLine);
     scope.leave();
     copy_outputs(signals, vars, DataSequence{});
     event(inst, stepExitTag);

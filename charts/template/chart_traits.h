@@ -16,15 +16,17 @@
 //   Vars                        standard-layout struct holding the kernel's symbols
 //   kSymbols                    std::array<Symbol, nSymbols>, in debugSymbolNames order
 //   kLastLine                   int, the function's last line (reported negated at the end)
-//   kSeparateKernel             bool, the step calls a separate chart_kernel
 //   kExports                    std::array<ExportItem, E>, written to the base workspace
 //                               at terminate, in this order
 //   kGetterCopies               int, how many times a value getter passes its new array
 //                               through sf_mx_take_copy before returning it (1 or more)
 //   kRegistrationAddresses      AddressOrder, the order in which the registration fetches
 //                               the data's storage addresses from the block's ports
-//   static void kernel(Vars&, const LineReport&)
-//                               the MATLAB function's lines, each reported before it runs
+//   template <typename Context> static void kernel(Vars&, const Context&)
+//                               the MATLAB function's lines, each reported through the
+//                               context before it runs (kernel_context.h)
+// Whether the step calls a separate chart_kernel, and which other optional roles
+// a chart has, is its family's list of role groups (chart_families.h).
 #pragma once
 
 #include <cstddef>
@@ -43,6 +45,8 @@ struct Shape {
 inline constexpr Shape kScalar{1, 1};
 inline constexpr Shape kColumn2{2, 1};
 inline constexpr Shape kMatrix2x2{2, 2};
+inline constexpr Shape kColumn3{3, 1};
+inline constexpr Shape kMatrix3x3{3, 3};
 
 constexpr bool operator==(Shape a, Shape b) {
   return a.rows == b.rows && a.cols == b.cols;
@@ -59,12 +63,16 @@ struct DataItem {
   Shape shape;
 };
 
-// One symbol of the MATLAB function's debugger scope.
+// One symbol of the MATLAB function's debugger scope. Its kind says where its
+// value comes from; its access whether the debugger may write it (a read-only
+// symbol is offered with a getter alone).
 enum class SymbolKind { Local, Nargin, Nargout, Input, Output };
+enum class Access { ReadWrite, ReadOnly };
 
 struct Symbol {
   const char* name;
   SymbolKind kind;
+  Access access;
   Shape shape;
   size_t offset;   // offsetof the symbol's storage in the chart's Vars
   int dataNumber;  // the datum an input or output symbol stands for; -1 otherwise
@@ -76,6 +84,7 @@ struct Symbol {
 enum class AddressOrder {
   DescendingData,               // highest data number first, inputs and outputs mixed
   InputsDescendingThenOutputs,  // input ports last to first, then output ports 1, 2, ...
+  InputsThenOutputs,            // input ports 0, 1, ..., then output ports 1, 2, ...
 };
 
 // One library function the chart's MATLAB function resolved.

@@ -14,12 +14,16 @@
 
 namespace zq_chart {
 
-// Real doubles of Rows x Cols; the 1x1 shape is passed with no dimensions and
-// element order 0, matrices column-major (order 1) with their two dimensions.
-template <int Rows, int Cols>
+// Real doubles of Rows x Cols, marshalled with Dims dimensions: the 1x1 shape
+// with none and element order 0; the others column-major (order 1), with the
+// one dimension Rows of a column (Dims 1) or the two dimensions Rows and Cols
+// (Dims 2).
+template <int Rows, int Cols, int Dims>
 struct DoubleValues {
   static constexpr int kCount = Rows * Cols;
   static constexpr bool kScalar = Rows == 1 && Cols == 1;
+  static_assert(kScalar ? Dims == 0 : (Dims == 2 || (Dims == 1 && Cols == 1)),
+                "a 1x1 value has no dimensions, a column one or two, a matrix two");
 
   // Import core: fills dest with kCount doubles once the runtime accepted the array.
   static void import_value(mxArray* array, const MsgId* id, double* dest) {
@@ -27,6 +31,8 @@ struct DoubleValues {
     double temporary[kCount];
     if constexpr (kScalar) {
       sf_mx_to_native(id, sf_mx_share(given.get()), temporary, 1, sfTypeDouble, 0, 0, 0, 0);
+    } else if constexpr (Dims == 1) {
+      sf_mx_to_native(id, sf_mx_share(given.get()), temporary, 1, sfTypeDouble, 0, 1, 0, 1, Rows);
     } else {
       sf_mx_to_native(id, sf_mx_share(given.get()), temporary, 1, sfTypeDouble, 0, 1, 0, 2, Rows,
                       Cols);
@@ -43,6 +49,18 @@ struct DoubleValues {
     given.release();
   }
 
+  // The 1x1 imports answer the value itself.
+  static double import_value_of(mxArray* array, const MsgId* id) requires kScalar {
+    double value;
+    import_value(array, id, &value);
+    return value;
+  }
+  static double import_named_value(mxArray* array, const char* name) requires kScalar {
+    double value;
+    import_named(array, name, &value);
+    return value;
+  }
+
   // DataValueGetter: a new host array holding the value at data. The array
   // passes through sf_mx_take_copy `Copies` times, each time from the slot
   // the previous copy filled; each copy destroys its source, so one remains.
@@ -55,6 +73,8 @@ struct DoubleValues {
     mxArray* made;
     if constexpr (kScalar) {
       made = sf_mx_from_native("y", local, sfTypeDouble, 0, 0, 0, 0);
+    } else if constexpr (Dims == 1) {
+      made = sf_mx_from_native("y", local, sfTypeDouble, 0, 1, 0, 1, Rows);
     } else {
       made = sf_mx_from_native("y", local, sfTypeDouble, 0, 1, 0, 2, Rows, Cols);
     }

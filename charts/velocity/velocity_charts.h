@@ -67,33 +67,32 @@ struct VelocityChart {
   };
 
   static constexpr std::array<Symbol, 23> kSymbols = {{
-      {"angle", SymbolKind::Local, kScalar, offsetof(Vars, angle), -1},
-      {"newRate", SymbolKind::Local, kScalar, offsetof(Vars, newRate), -1},
-      {"newAngle", SymbolKind::Local, kScalar, offsetof(Vars, newAngle), -1},
-      {"rate", SymbolKind::Local, kScalar, offsetof(Vars, rate), -1},
-      {"S", SymbolKind::Local, kScalar, offsetof(Vars, S), -1},
-      {"nargin", SymbolKind::Nargin, kScalar, offsetof(Vars, nargin), -1},
-      {"nargout", SymbolKind::Nargout, kScalar, offsetof(Vars, nargout), -1},
-      {"Qangolo", SymbolKind::Input, kScalar, offsetof(Vars, Qangolo), 0},
-      {"Qbias", SymbolKind::Input, kScalar, offsetof(Vars, Qbias), 5},
-      {"Rmisura", SymbolKind::Input, kScalar, offsetof(Vars, Rmisura), 6},
-      {"dt", SymbolKind::Input, kScalar, offsetof(Vars, dt), 7},
-      {"ax", SymbolKind::Input, kScalar, offsetof(Vars, ax), 8},
-      {"vxgps", SymbolKind::Input, kScalar, offsetof(Vars, vxgps), 9},
-      {"Piii", SymbolKind::Input, kMatrix2x2, offsetof(Vars, Piii), 10},
-      {"bias", SymbolKind::Input, kScalar, offsetof(Vars, bias), 11},
-      {"K", SymbolKind::Input, kColumn2, offsetof(Vars, K), 12},
-      {"y", SymbolKind::Input, kScalar, offsetof(Vars, y), 13},
-      {"vxk", SymbolKind::Input, kScalar, offsetof(Vars, vxk), 15},
-      {"P", SymbolKind::Output, kMatrix2x2, offsetof(Vars, P), 1},
-      {"bias1", SymbolKind::Output, kScalar, offsetof(Vars, bias1), 2},
-      {"K1", SymbolKind::Output, kColumn2, offsetof(Vars, K1), 3},
-      {"y1", SymbolKind::Output, kScalar, offsetof(Vars, y1), 4},
-      {"Vx", SymbolKind::Output, kScalar, offsetof(Vars, Vx), 14},
+      {"angle", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, angle), -1},
+      {"newRate", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, newRate), -1},
+      {"newAngle", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, newAngle), -1},
+      {"rate", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, rate), -1},
+      {"S", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, S), -1},
+      {"nargin", SymbolKind::Nargin, Access::ReadWrite, kScalar, offsetof(Vars, nargin), -1},
+      {"nargout", SymbolKind::Nargout, Access::ReadWrite, kScalar, offsetof(Vars, nargout), -1},
+      {"Qangolo", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Qangolo), 0},
+      {"Qbias", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Qbias), 5},
+      {"Rmisura", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, Rmisura), 6},
+      {"dt", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, dt), 7},
+      {"ax", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, ax), 8},
+      {"vxgps", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, vxgps), 9},
+      {"Piii", SymbolKind::Input, Access::ReadOnly, kMatrix2x2, offsetof(Vars, Piii), 10},
+      {"bias", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, bias), 11},
+      {"K", SymbolKind::Input, Access::ReadOnly, kColumn2, offsetof(Vars, K), 12},
+      {"y", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, y), 13},
+      {"vxk", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, vxk), 15},
+      {"P", SymbolKind::Output, Access::ReadWrite, kMatrix2x2, offsetof(Vars, P), 1},
+      {"bias1", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, bias1), 2},
+      {"K1", SymbolKind::Output, Access::ReadWrite, kColumn2, offsetof(Vars, K1), 3},
+      {"y1", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, y1), 4},
+      {"Vx", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, Vx), 14},
   }};
 
   static constexpr int kLastLine = 32;
-  static constexpr bool kSeparateKernel = false;
   static constexpr int kGetterCopies = 2;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::InputsDescendingThenOutputs;
   static constexpr int kScriptEndOffset = 1010;
@@ -131,24 +130,24 @@ struct VelocityChart {
 
   // The MATLAB function's lines 2 to 32 (the template reports the end, -32).
   // Each line is reported before it runs and reads the symbols' storage after.
-  template <typename LineReport>
-  static void kernel(Vars& v, const LineReport& line) {
-    line(2);
+  template <typename Context>
+  static void kernel(Vars& v, const Context& at) {
+    at.line(2);
     v.angle = v.vxk;
-    line(4);
+    at.line(4);
     v.newRate = v.ax;
-    line(5);
+    at.line(5);
     v.newAngle = v.vxgps;
-    angle_kalman_filter(filter_storage(v), line);
-    line(28);
+    angle_kalman_filter(filter_storage(v), at);
+    at.line(28);
     for (int i = 0; i < 4; ++i) v.P[i] = v.Piii[i];
-    line(29);
+    at.line(29);
     v.bias1 = v.bias;
-    line(30);
+    at.line(30);
     for (int i = 0; i < 2; ++i) v.K1[i] = v.K[i];
-    line(31);
+    at.line(31);
     v.y1 = v.y;
-    line(32);
+    at.line(32);
     v.Vx = v.angle;
   }
 };

@@ -54,7 +54,7 @@ std::vector<double> results(const Vars& v) {
 struct Recorder {
   std::vector<int>* lines;
   std::function<void(int)> action;
-  void operator()(int line) const {
+  void line(int line) const {
     if (lines != nullptr) lines->push_back(line);
     if (action) action(line);
   }

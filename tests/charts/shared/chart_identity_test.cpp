@@ -70,7 +70,7 @@ TEST_P(ChartIdentityTest, SetUpWritesTheWordsAndAsksUnderTheChartsTextAndNumber)
         << "output port " << k;
   }
   EXPECT_EQ(s->outputPorts[0].portFlags, 0u);
-  EXPECT_STREQ(entries().checksumString(), facts().sfunChecksum);
+  EXPECT_STREQ(entries().checksum_string(), facts().sfunChecksum);
 }
 
 TEST_P(ChartIdentityTest, InlinableSetUpMarksEachOfTheChartsPortsByItsOwnAnswer) {
@@ -100,7 +100,7 @@ TEST_P(ChartIdentityTest, InlinableSetUpMarksEachOfTheChartsPortsByItsOwnAnswer)
 TEST_P(ChartIdentityTest, ChartChecksumFillsFourWordsAndNothingElse) {
   mxArray* plhs[1] = {mxCreateDoubleMatrix(1, 5, mxREAL)};
   mxGetPr(plhs[0])[4] = -1.0;
-  entries().fillChartChecksum(plhs);
+  entries().fill_chart_checksum(plhs);
   for (int i = 0; i < 4; ++i) {
     EXPECT_SAME_DOUBLE(static_cast<double>(facts().chartChecksumWords[i]), mxGetPr(plhs[0])[i])
         << i;
@@ -113,17 +113,17 @@ TEST_P(ChartIdentityTest, ChartChecksumFillsFourWordsAndNothingElse) {
 
 TEST_P(ChartIdentityTest, AutoinheritanceDescribesThePortsWhole) {
   EXPECT_STREQ(entries().autoinheritanceChecksum, facts().autoinheritanceChecksum);
-  MxPtr info(entries().buildAutoinheritanceInfo());
+  MxPtr info(entries().build_autoinheritance_info());
   zqtest::expect_autoinheritance(info.get(), facts());
 }
 
 TEST_P(ChartIdentityTest, ResolvedFunctionsWhole) {
-  MxPtr info(entries().buildNameCaptureInfo());
+  MxPtr info(entries().build_name_capture_info());
   zqtest::expect_resolved_functions(info.get(), facts());
 }
 
 TEST_P(ChartIdentityTest, UsesValueIsAnEmptyRowCell) {
-  MxPtr uses(entries().buildThirdPartyUsesInfo());
+  MxPtr uses(entries().build_third_party_uses_info());
   ASSERT_NE(uses, nullptr);
   EXPECT_TRUE(mxIsCell(uses.get()));
   EXPECT_EQ(mxGetM(uses.get()), 1u);
@@ -137,16 +137,16 @@ TEST_P(ChartIdentityTest, SimulationStateDescriptionTextByteForByte) {
 TEST_P(ChartIdentityTest, DispatcherNamesItselfForAnUnknownMethod) {
   HostBlock& block = fact_block();
   for (int method : {104, 0, -1, 110, 119}) {
-    EXPECT_EQ(raised_message([&] { entries().methodDispatcher(block.sfcn(), method, nullptr); }),
+    EXPECT_EQ(raised_message([&] { entries().method_dispatcher(block.sfcn(), method, nullptr); }),
               zqfacts::dispatcher_message(number(), method));
   }
 }
 
 // With no block at all: the refusal reads nothing of a block.
 TEST_P(ChartIdentityTest, DispatcherRefusesAnUnknownMethodWithoutABlock) {
-  ASSERT_NE(entries().methodDispatcher, nullptr);
+  ASSERT_NE(entries().method_dispatcher, nullptr);
   for (int method : {104, 0, -1, 110, 119}) {
-    EXPECT_EQ(raised_message([&] { entries().methodDispatcher(nullptr, method, nullptr); }),
+    EXPECT_EQ(raised_message([&] { entries().method_dispatcher(nullptr, method, nullptr); }),
               zqfacts::dispatcher_message(number(), method));
   }
 }

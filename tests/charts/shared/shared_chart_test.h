@@ -31,25 +31,23 @@ struct ChartCallbacks {
   std::vector<ShapeCallbacks> shapes;
 };
 
-#define ZQ_SCALAR_CALLBACKS(N)                                    \
-  ShapeCallbacks{1, 1, &c##N##_Zorvek_Quelsim1_data_to_mx_double, \
-                 &c##N##_Zorvek_Quelsim1_data_from_mx_double},
-#define ZQ_MATRIX_CALLBACKS(N, suffix, rows, cols)                        \
+#define ZQ_NO_GROUP_CALLBACKS(X, N, group)
+#define ZQ_SHAPE_CALLBACKS_OF(X, N, group, suffix, rows, cols, dims)      \
   ShapeCallbacks{rows, cols, &c##N##_Zorvek_Quelsim1_data_to_mx_##suffix, \
                  &c##N##_Zorvek_Quelsim1_data_from_mx_##suffix},
 
 inline const std::vector<ChartCallbacks>& chart_callbacks() {
   static const std::vector<ChartCallbacks> charts = {
 #define ZQ_CHART(N, family) \
-  ChartCallbacks{N, {ZQ_SHAPES_##family(ZQ_SCALAR_CALLBACKS, ZQ_MATRIX_CALLBACKS, N)}},
+  ChartCallbacks{N, {ZQ_FAMILY_##family(ZQ_NO_GROUP_CALLBACKS, ZQ_SHAPE_CALLBACKS_OF, _, N)}},
 #include "charts.def"
 #undef ZQ_CHART
   };
   return charts;
 }
 
-#undef ZQ_SCALAR_CALLBACKS
-#undef ZQ_MATRIX_CALLBACKS
+#undef ZQ_NO_GROUP_CALLBACKS
+#undef ZQ_SHAPE_CALLBACKS_OF
 
 // The callbacks of chart `chart` for a rows x cols datum, or nullptr.
 inline const ShapeCallbacks* callbacks_of(int chart, int rows, int cols) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../chart_test_support.h"
+#include "chart_entries.h"
 #include "chart_facts.h"
 #include "chart_info_checks.h"
 #include "chart_roles.h"
@@ -62,15 +63,15 @@ TEST_F(InfoTest, ChartTableNamesEachConversionChartsOwnEntries) {
   const ChartEntries* c2 = zq_chart_entries(2);
   ASSERT_NE(c2, nullptr);
   EXPECT_EQ(c2->chartFileNumber, 2);
-  EXPECT_EQ(c2->methodDispatcher, &c2_Zorvek_Quelsim1_method_dispatcher);
-  EXPECT_EQ(c2->fillChartChecksum, &c2_Zorvek_Quelsim1_fill_chart_checksum);
-  EXPECT_EQ(c2->buildAutoinheritanceInfo, &c2_Zorvek_Quelsim1_build_autoinheritance_info);
-  EXPECT_EQ(c2->buildThirdPartyUsesInfo, &c2_Zorvek_Quelsim1_build_third_party_uses_info);
-  EXPECT_EQ(c2->buildNameCaptureInfo, &c2_Zorvek_Quelsim1_build_name_capture_info);
-  EXPECT_EQ(c2->checksumString, &c2_Zorvek_Quelsim1_checksum_string);
+  EXPECT_EQ(c2->method_dispatcher, &c2_Zorvek_Quelsim1_method_dispatcher);
+  EXPECT_EQ(c2->fill_chart_checksum, &c2_Zorvek_Quelsim1_fill_chart_checksum);
+  EXPECT_EQ(c2->build_autoinheritance_info, &c2_Zorvek_Quelsim1_build_autoinheritance_info);
+  EXPECT_EQ(c2->build_third_party_uses_info, &c2_Zorvek_Quelsim1_build_third_party_uses_info);
+  EXPECT_EQ(c2->build_name_capture_info, &c2_Zorvek_Quelsim1_build_name_capture_info);
+  EXPECT_EQ(c2->checksum_string, &c2_Zorvek_Quelsim1_checksum_string);
   const ChartEntries* c21 = zq_chart_entries(21);
   ASSERT_NE(c21, nullptr);
-  EXPECT_EQ(c21->methodDispatcher, &c21_Zorvek_Quelsim1_method_dispatcher);
+  EXPECT_EQ(c21->method_dispatcher, &c21_Zorvek_Quelsim1_method_dispatcher);
   for (const std::vector<int>* group : {&rad_to_deg_charts(), &deg_to_rad_charts()}) {
     for (int chart : *group) {
       ASSERT_NE(zq_chart_entries(chart), nullptr) << chart;

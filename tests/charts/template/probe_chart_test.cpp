@@ -39,7 +39,6 @@ struct ChartTraits<901> {
   static constexpr auto kVarInfoTail = FixedText("\",}}");
   static constexpr std::array<ResolvedFunctionRecord, 0> kResolvedFunctions{};
   static constexpr int kLastLine = 6;
-  static constexpr bool kSeparateKernel = true;
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
   static constexpr std::array<ExportItem, 3> kExports = {{{"vv", 2}, {"aa", 0}, {"MM", 3}}};
@@ -54,21 +53,22 @@ struct ChartTraits<901> {
     double M[4];
   };
   static constexpr std::array<Symbol, 7> kSymbols = {{
-      {"t", SymbolKind::Local, kScalar, offsetof(Vars, t), -1},
-      {"nargin", SymbolKind::Nargin, kScalar, offsetof(Vars, nargin), -1},
-      {"nargout", SymbolKind::Nargout, kScalar, offsetof(Vars, nargout), -1},
-      {"a", SymbolKind::Input, kScalar, offsetof(Vars, a), 0},
-      {"v", SymbolKind::Input, kColumn2, offsetof(Vars, v), 2},
-      {"s", SymbolKind::Output, kScalar, offsetof(Vars, s), 1},
-      {"M", SymbolKind::Output, kMatrix2x2, offsetof(Vars, M), 3},
+      {"t", SymbolKind::Local, Access::ReadWrite, kScalar, offsetof(Vars, t), -1},
+      {"nargin", SymbolKind::Nargin, Access::ReadWrite, kScalar, offsetof(Vars, nargin), -1},
+      {"nargout", SymbolKind::Nargout, Access::ReadWrite, kScalar, offsetof(Vars, nargout), -1},
+      {"a", SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, a), 0},
+      {"v", SymbolKind::Input, Access::ReadOnly, kColumn2, offsetof(Vars, v), 2},
+      {"s", SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, s), 1},
+      {"M", SymbolKind::Output, Access::ReadWrite, kMatrix2x2, offsetof(Vars, M), 3},
   }};
 
-  static void kernel(Vars& x, const LineReport& line) {
-    line(3);
+  template <typename Context>
+  static void kernel(Vars& x, const Context& at) {
+    at.line(3);
     x.t = x.a * 2.0;
-    line(4);
+    at.line(4);
     x.s = x.v[0] + x.v[1];
-    line(6);
+    at.line(6);
     x.M[0] = x.a;
     x.M[1] = x.v[0];
     x.M[2] = x.v[1];
@@ -79,9 +79,7 @@ struct ChartTraits<901> {
 }  // namespace zq_chart
 
 // clang-format off
-ZQ_DECLARE_CHART_ROLES(901)
-ZQ_SHAPES_attitude(ZQ_DECLARE_SCALAR_VALUES, ZQ_DECLARE_MATRIX_VALUES, 901)
-ZQ_KERNEL_attitude(ZQ_DECLARE_KERNEL, 901)
+ZQ_DECLARE_CHART(901, attitude)
 ZQ_DEFINE_CHART_ENTRY_POINTS(901, attitude)
 static_assert(zq_chart::ChartLayout<901>::kOutputCount == 2);
 // clang-format on

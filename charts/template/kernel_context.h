@@ -1,0 +1,43 @@
+// What a chart's kernel is given besides its symbols' storage: the notice it
+// sends before each of its MATLAB lines (+N) and at its end (-N), the coverage
+// record of a decision, whose answer the kernel branches on, and the chart's
+// own kernel hook, for the charts whose family has one.
+//
+// A line breakpoint or a debugger step holds the simulation inside the line
+// notice, so a kernel reads its operands from the symbols' storage only after
+// the notice returns.
+#pragma once
+
+#include "chart_instance.h"
+#include "chart_names.h"
+#include "machine.h"
+#include "sf_debug.h"
+
+namespace zq_chart {
+
+template <int N>
+class KernelContext {
+ public:
+  explicit KernelContext(ChartInstance* instance) : instance_(instance) {}
+
+  void line(int line) const {
+    sf_debug_eml_line(machine_debug_instance, machine_debug_number, instance_->chartNumber,
+                      instance_->instanceNumber, 0, instance_->currentEvent, line, machine_time, 0);
+  }
+
+  // Records `value` as the outcome of a coverage object and answers what the
+  // recorder returns: the value itself, whether or not coverage is collected.
+  int record_eval(int kind, int objectNumber, int isState, int index, int value) const {
+    return sf_cov_record_eval(machine_debug_instance, machine_debug_number, instance_->chartNumber,
+                              instance_->instanceNumber, kind, objectNumber, isState, index, value);
+  }
+
+  void hook() const requires(requires { ChartNames<N>::kernel_hook; }) {
+    ChartNames<N>::kernel_hook(instance_);
+  }
+
+ private:
+  ChartInstance* instance_;
+};
+
+}  // namespace zq_chart
