@@ -103,7 +103,7 @@ function check_steps(chart, values)
   for k = 1:size(values, 1)
     in = inputs(chart, values(k, :));
     what = sprintf('chart %d, step %d', chart, k);
-    zq_assert_fields(step(h, 0.01 * k, in), reference_step(chart, in), what);
+    zq_assert_fields(step(h, chart, 0.01 * k, in), reference_step(chart, in), what);
     names = fieldnames(in);
     for port = 0:5
       zq_assert_bits(zq_block_gateway('input', h, port), in.(names{port + 1}), ...
@@ -122,6 +122,7 @@ function gravity_removal()
   values = [0.5 -1.25 9.5 0.1 -0.2 0.3;
             1 2 -9.81 0 0 0;
             -0 -0 -0 0 0 0;
+            -0 0 0 -0 0 -pi;
             0 0 0 pi / 2 0 0;
             0.25 -3.5 -9 -1.2 2.5 4;
             1e300 -1e-310 5e-324 -pi pi 1e5;
@@ -133,14 +134,18 @@ function gravity_removal()
   % Level, the gravity vector comes off the third component only; pitched by
   % the double nearest pi/2, it lies on the first axis.
   [h, cleanup] = zq_started_block(22);
-  out = step(h, 0, inputs(22, [1 2 -9.81 0 0 0]));
+  % Each row sum starts from +0: turned by -pi with The = -0, every product of
+  % the first row is -0, and -0 less that +0 stays -0.
+  out = step(h, 22, 0, inputs(22, [-0 0 0 -0 0 -pi]));
+  zq_assert_bits(out.AX, -0, 'AX turned by -pi');
+  out = step(h, 22, 0, inputs(22, [1 2 -9.81 0 0 0]));
   zq_assert_fields(out, struct('AX', 1, 'AY', 2, 'AZ', 0), 'level');
-  out = step(h, 0.01, inputs(22, [0 0 0 pi / 2 0 0]));
+  out = step(h, 22, 0.01, inputs(22, [0 0 0 pi / 2 0 0]));
   zq_assert_bits(out.AX, -9.81, 'AX pitched up');
   zq_assert_bits(out.AY, 0, 'AY pitched up');
   zq_assert(out.AZ > 5e-16 && out.AZ < 7e-16, 'AZ pitched up is %.17g', out.AZ);
   % A NaN angle reaches all three outputs, the zeros of gravity included.
-  out = step(h, 0.02, inputs(22, [0 0 0 0 0 NaN]));
+  out = step(h, 22, 0.02, inputs(22, [0 0 0 0 0 NaN]));
   zq_assert(all(isnan([out.AX out.AY out.AZ])), 'a NaN Psi left a number');
   zq_block_gateway('method', h, 107);
 end
@@ -149,15 +154,17 @@ function inertial_to_body()
   % Phi The Psi Vx Vy Vz
   values = [-0.2 0.1 0.3 1.5 -0.75 0.25;
             0 0 0 -0 2 -3;
+            0 0 0 -0 -0 0;
             2.5 -1.2 4 3 -2 0.5;
             1e-3 -2e-3 3e-3 1e200 -1e200 1e-200;
             0.1 0.2 0.3 1 1 NaN;
             nan_with_payload() 0 0 1 2 3;
             0 0 -Inf 1 2 3];
   check_steps(31, values);
-  % With zero angles the vector comes through, a -0 first component as +0.
+  % With zero angles the vector comes through; the first row's products are
+  % then -0, and its sum, started from +0, is +0.
   [h, cleanup] = zq_started_block(31);
-  out = step(h, 0, inputs(31, [0 0 0 -0 -0 -0]));
+  out = step(h, 31, 0, inputs(31, [0 0 0 -0 -0 0]));
   zq_assert_fields(out, struct('U', 0, 'V', 0, 'W', 0), 'zero angles');
   zq_block_gateway('method', h, 107);
 end
@@ -166,6 +173,7 @@ function body_to_inertial()
   % U V W The Phi Psi
   values = [1.5 -0.75 0.25 0.1 -0.2 0.3;
             -0 2 -3 0 0 0;
+            -0 -0 -0 0 0 0;
             3 -2 0.5 -1.2 2.5 4;
             NaN 1 1 0.1 0.2 0.3;
             1 2 3 0.7 -0.7 -2.2];
@@ -174,8 +182,8 @@ function body_to_inertial()
   % the rounding of the two products.
   [a, cleanupA] = zq_started_block(28);
   [b, cleanupB] = zq_started_block(31);
-  there = step(a, 0, inputs(28, [1 2 3 0.7 -0.7 -2.2]));
-  back = step(b, 0, inputs(31, [-0.7 0.7 -2.2 there.VX there.VY there.VZ]));
+  there = step(a, 28, 0, inputs(28, [1 2 3 0.7 -0.7 -2.2]));
+  back = step(b, 31, 0, inputs(31, [-0.7 0.7 -2.2 there.VX there.VY there.VZ]));
   off = abs([back.U back.V back.W] - [1 2 3]);
   zq_assert(all(off < 1e-14), 'c31 after c28 is off by %s', mat2str(off));
   zq_block_gateway('method', a, 107);
@@ -195,7 +203,7 @@ function same_as_embedded_host()
     expected = zq_host_run(chart, names, values);
     [h, cleanup] = zq_started_block(chart);
     for k = 1:size(values, 1)
-      out = step(h, 0.01 * (k - 1), inputs(chart, values(k, :)));
+      out = step(h, chart, 0.01 * (k - 1), inputs(chart, values(k, :)));
       got = cellfun(@(n) out.(n), fieldnames(out))';
       zq_assert_bits(got, expected(k, :), sprintf('chart %d, step %d', chart, k));
     end
@@ -229,7 +237,7 @@ function state_round_trip()
     ports = fill_outputs(h, 1);
     state = zq_block_gateway('method', h, 144);
     zq_assert_same(state, high_level_state(chart, ports, 0), [what ': state']);
-    step(h, 0, inputs(chart, [1 2 3 0.1 0.2 0.3]));
+    step(h, chart, 0, inputs(chart, [1 2 3 0.1 0.2 0.3]));
     zq_block_gateway('method', h, 145, state);
     zq_assert_output_ports(h, ports, [what ' restored']);
     zq_assert_same(zq_block_gateway('method', h, 144), state, [what ': the state saved again']);

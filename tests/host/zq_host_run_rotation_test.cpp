@@ -57,6 +57,9 @@ const ChartRun kGravityRemoval = {
         {"0,0,0,1.5707963267948966,0,0", {-0x1.39eb851eb851fp+3, 0.0, 0x1.5a46166f4ce4ap-51}},
         {"0.25,-3.5,-9,-1.2,2.5,4",
          {0x1.2c95f114f2fc9p+3, -0x1.5f62477a17bb8p+0, -0x1.7b219404ca82ap+3}},
+        // Every row sum starts from +0: turned by -pi with The = -0, each
+        // product of the first row is -0, and -0 less that +0 stays -0.
+        {"-0,0,0,-0,0,-3.141592653589793", {-0.0, 0.0, 0x1.39eb851eb851fp+3}},
         // A NaN angle reaches every component, the zeros of gravity included.
         {"1,1,1,0,0,NaN", {kNaN, kNaN, kNaN}},
     },
@@ -69,8 +72,9 @@ const ChartRun kBodyToInertial = {
     {
         {"1.5,-0.75,0.25,0.1,-0.2,0.3",
          {0x1.aa7cf8cee9fc1p+0, -0x1.9ddc6f5a4fb00p-3, 0x1.f03b044b8fa1cp-3}},
-        // Every row sum starts from +0, so a -0 component comes out +0.
         {"-0,2,-3,0,0,0", {0.0, 2.0, -3.0}},
+        // Every row sum starts from +0, so three -0 products give +0.
+        {"-0,-0,-0,0,0,0", {0.0, 0.0, 0.0}},
         {"3,-2,0.5,-1.2,2.5,4",
          {-0x1.6532014534aa8p-1, -0x1.669003ba19c4ap+1, 0x1.1bceae697745fp+1}},
         {"NaN,1,1,0.1,0.2,0.3", {kNaN, kNaN, kNaN}},
@@ -87,6 +91,7 @@ const ChartRun kInertialToBody = {
         {"1.5,-0.75,0.25,-0.2,0.1,0.3",
          {0x1.2e2bb584dfb4bp+0, -0x1.35c9bba463a46p+0, 0x1.0e2358d314a7ep-3}},
         {"-0,2,-3,0,0,0", {0.0, 2.0, -3.0}},
+        {"-0,-0,0,0,0,0", {0.0, 0.0, 0.0}},
         {"3,-2,0.5,2.5,-1.2,4",
          {0x1.3738c83fd892ep-2, -0x1.410fee388ec76p+1, -0x1.4f6693a80e32ep+1}},
         {"1,1,NaN,0.1,0.2,0.3", {kNaN, kNaN, kNaN}},
