@@ -1,12 +1,13 @@
-// The bare arithmetic of the c2, c1 and c23 kernels: the same lines, on the same
-// port buffers, without any debugger or coverage notice, without the symbol
-// scope and without taking the signal addresses through the wrapper. A step
-// through the runtime is measured against these.
+// The bare arithmetic of the c2, c1, c23 and c22 kernels: the same lines, on the
+// same port buffers, without any debugger or coverage notice, without the
+// symbol scope and without taking the signal addresses through the wrapper. A
+// step through the runtime is measured against these.
 #pragma once
 
 #include "attitude_charts.h"
 #include "conversion_charts.h"
 #include "host_block.h"
+#include "rotation_charts.h"
 #include "velocity_charts.h"
 
 namespace zqbench {
@@ -81,6 +82,21 @@ inline void bare_c23_kernel(const KernelPorts& p) {
   for (int i = 0; i < 2; ++i) p.out[2][i] = v.K1[i];
   *p.out[3] = v.y1;
   *p.out[4] = v.Vx;
+}
+
+// Inputs into the working copies, lines 2 to 18, outputs to their ports.
+inline void bare_c22_kernel(const KernelPorts& p) {
+  zq_chart::ChartTraits<22>::Vars v{};
+  v.ax = *p.in[0];
+  v.ay = *p.in[1];
+  v.az = *p.in[2];
+  v.The = *p.in[3];
+  v.Phi = *p.in[4];
+  v.Psi = *p.in[5];
+  zq_chart::ChartTraits<22>::kernel(v, NoContext{});
+  *p.out[0] = v.AX;
+  *p.out[1] = v.AY;
+  *p.out[2] = v.AZ;
 }
 
 }  // namespace zqbench

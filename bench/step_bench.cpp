@@ -1,4 +1,4 @@
-// One output step of c2, c1 and c23 through the chart runtime's output entry
+// One output step of c2, c1, c23 and c22 through the chart runtime's output entry
 // (sf_mdl_outputs on a started and initialized block), with the debugger
 // disabled and enabled, and the bare kernel of the same chart.
 //
@@ -41,11 +41,15 @@ const Inputs& inputs_of(int chart) {
   // The worked step of the velocity filter.
   static const Inputs c23 = {{0.0}, {0.0},      {1.0}, {1.0}, {2.0}, {6.0}, {1.0, 0.0, 0.0, 1.0},
                              {1.0}, {7.0, 7.0}, {7.0}, {3.0}};
+  // A tilted, turned body with an acceleration on every axis.
+  static const Inputs c22 = {{0.5}, {-1.25}, {9.5}, {0.1}, {-0.2}, {0.3}};
   switch (chart) {
     case 1:
       return c1;
     case 23:
       return c23;
+    case 22:
+      return c22;
     default:
       return c2;
   }
@@ -59,6 +63,8 @@ Kernel bare_kernel_of(int chart) {
       return &bare_c1_kernel;
     case 23:
       return &bare_c23_kernel;
+    case 22:
+      return &bare_c22_kernel;
     default:
       return &bare_c2_kernel;
   }
@@ -160,7 +166,7 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
 }
 
 void register_benchmarks() {
-  for (int chart : {2, 1, 23}) {
+  for (int chart : {2, 1, 23, 22}) {
     const std::string c = "c" + std::to_string(chart);
     benchmark::RegisterBenchmark((c + "/bare_kernel").c_str(), bare_kernel, chart);
     benchmark::RegisterBenchmark((c + "/step/debugger_disabled").c_str(), full_step, chart, false);

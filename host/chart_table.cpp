@@ -56,6 +56,48 @@ constexpr std::array<ChartData, 5> kVelocityOut = {{
     {"Vx", 1, 1},
 }};
 
+// Three vector components and the three Euler angles in, the rotated vector
+// out; c31 takes its angles first.
+constexpr std::array<ChartData, 6> kGravityRemovalIn = {{
+    {"ax", 1, 1},
+    {"ay", 1, 1},
+    {"az", 1, 1},
+    {"The", 1, 1},
+    {"Phi", 1, 1},
+    {"Psi", 1, 1},
+}};
+constexpr std::array<ChartData, 3> kGravityRemovalOut = {{
+    {"AX", 1, 1},
+    {"AY", 1, 1},
+    {"AZ", 1, 1},
+}};
+constexpr std::array<ChartData, 6> kBodyToInertialIn = {{
+    {"U", 1, 1},
+    {"V", 1, 1},
+    {"W", 1, 1},
+    {"The", 1, 1},
+    {"Phi", 1, 1},
+    {"Psi", 1, 1},
+}};
+constexpr std::array<ChartData, 3> kBodyToInertialOut = {{
+    {"VX", 1, 1},
+    {"VY", 1, 1},
+    {"VZ", 1, 1},
+}};
+constexpr std::array<ChartData, 6> kInertialToBodyIn = {{
+    {"Phi", 1, 1},
+    {"The", 1, 1},
+    {"Psi", 1, 1},
+    {"Vx", 1, 1},
+    {"Vy", 1, 1},
+    {"Vz", 1, 1},
+}};
+constexpr std::array<ChartData, 3> kInertialToBodyOut = {{
+    {"U", 1, 1},
+    {"V", 1, 1},
+    {"W", 1, 1},
+}};
+
 constexpr ChartTraits radToDeg(int n) {
   return {n, "conversion", kRadIn, kDegOut};
 }
@@ -69,7 +111,7 @@ constexpr ChartTraits velocity(int n) {
   return {n, "velocity", kVelocityIn, kVelocityOut};
 }
 
-const std::array<ChartTraits, 24> kCharts = {{
+const std::array<ChartTraits, 27> kCharts = {{
     attitude(1),
     radToDeg(2),
     radToDeg(3),
@@ -88,12 +130,15 @@ const std::array<ChartTraits, 24> kCharts = {{
     radToDeg(19),
     degToRad(20),
     degToRad(21),
+    {22, "rotation", kGravityRemovalIn, kGravityRemovalOut},
     velocity(23),
     velocity(24),
     velocity(25),
     velocity(26),
     velocity(27),
+    {28, "rotation", kBodyToInertialIn, kBodyToInertialOut},
     velocity(29),
+    {31, "rotation", kInertialToBodyIn, kInertialToBodyOut},
 }};
 
 }  // namespace

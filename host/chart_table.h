@@ -21,14 +21,14 @@ struct ChartData {
 
 struct ChartTraits {
   int number;
-  std::string_view family;  // "conversion", "attitude" or "velocity"
+  std::string_view family;  // "conversion", "attitude", "velocity" or "rotation"
   std::span<const ChartData> inputs;
   std::span<const ChartData> outputs;
 };
 
 // The chart of that number in the host's table (conversion charts 2-4, 7-9,
-// 12-14, 16-21, attitude charts 1, 6, 11 and velocity charts 23-27, 29), or
-// nullptr.
+// 12-14, 16-21, attitude charts 1, 6, 11, velocity charts 23-27, 29 and
+// rotation charts 22, 28, 31), or nullptr.
 const ChartTraits* find_chart_ports(int number);
 // Whether the linked module carries chart `number`.
 bool module_carries_chart(int number);

@@ -1,14 +1,16 @@
 function facts = zq_chart_facts(chart)
 % ZQ_CHART_FACTS  What the model's build fixed for one chart of the conversion,
-% attitude or velocity families: its checksum words (1x4 double), the texts its
-% information queries compare with, and its family ("rad2deg", "deg2rad",
-% "attitude" or "velocity"). zq_chart_facts() lists the chart numbers it knows.
+% attitude, velocity or rotation families: its checksum words (1x4 double), the
+% texts its information queries compare with, and its family ("rad2deg",
+% "deg2rad", "attitude", "velocity" or "rotation"). zq_chart_facts() lists the
+% chart numbers it knows.
   rad2deg = [2 3 4 7 8 9 12 13 14 17 18 19];
   deg2rad = [16 20 21];
   attitude = [1 6 11];
   velocity = [23 24 25 26 27 29];
+  rotation = [22 28 31];
   if nargin == 0
-    facts = sort([rad2deg deg2rad attitude velocity]);
+    facts = sort([rad2deg deg2rad attitude velocity rotation]);
     return;
   end
   if any(chart == rad2deg)
@@ -29,6 +31,15 @@ function facts = zq_chart_facts(chart)
   elseif any(chart == velocity)
     facts = make('velocity', [3421032916 3345044622 959010005 2071541093], ...
                  '3PrFSEwLxC6KDPQBczFh6F', 'b251bdJF9K1P8w4enqCjUG');
+  elseif chart == 22
+    facts = make('rotation', [2788659934 832843847 1144573610 193028135], ...
+                 'LP1bhONLM6URRtpESXsqsE', 'gjkCTdNeNM2iB2PsTAoF4C');
+  elseif chart == 28
+    facts = make('rotation', [2740826752 442924882 2342217910 3677628136], ...
+                 '7xzTK6sirBdw0WeBX2HeCB', 'UlhGRwG0VQ0l8eEo4j2gVD');
+  elseif chart == 31
+    facts = make('rotation', [465292897 1627745914 2407618250 2744631786], ...
+                 'AMpNJxsHumkrByOI3kEbEG', 'Fz9YQEWMrrbIVYIlaDTMjC');
   else
     error('zq:check', 'no facts for chart %d', chart);
   end

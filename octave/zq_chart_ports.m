@@ -15,6 +15,11 @@ function [inputs, outputs] = zq_chart_ports(chart)
       inputs = [1 1 1 1 1 1 4 1 2 1 1];
       % P bias1 K1 y1 Vx
       outputs = [4 1 2 1 1];
+    case {22, 28, 31}
+      % c22 ax ay az The Phi Psi, c28 U V W The Phi Psi, c31 Phi The Psi Vx Vy Vz
+      inputs = [1 1 1 1 1 1];
+      % c22 AX AY AZ, c28 VX VY VZ, c31 U V W
+      outputs = [1 1 1];
     otherwise
       error('zq:check', 'no port table for chart %d', chart);
   end

@@ -110,6 +110,9 @@ function info = expected_autoinheritance(chart)
     case 'velocity'
       inputs = port_info([1 1; 1 1; 1 1; 1 1; 1 1; 1 1; 2 2; 1 1; 2 1; 1 1; 1 1]);
       outputs = port_info([2 2; 1 1; 2 1; 1 1; 1 1]);
+    case 'rotation'
+      inputs = port_info(ones(6, 2));
+      outputs = port_info(ones(3, 2));
   end
   info = struct('checksum', facts.autoinheritanceChecksum, 'inputs', {inputs}, ...
                 'parameters', zeros(0, 0), 'outputs', {outputs}, 'locals', zeros(0, 0));

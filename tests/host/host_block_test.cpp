@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -155,6 +157,9 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
       {11, {1, 1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {1, 1, 4, 1, 2, 1, 1}},
       {23, {1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {4, 1, 2, 1, 1}},
       {29, {1, 1, 1, 1, 1, 1, 4, 1, 2, 1, 1}, {4, 1, 2, 1, 1}},
+      {22, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
+      {28, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
+      {31, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -172,7 +177,7 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
     EXPECT_EQ(block->model_name(), "Zorvek_Quelsim1");
     EXPECT_EQ(block->path(), "Zorvek_Quelsim1/Chart" + std::to_string(c.chart));
   }
-  for (int missing : {0, 5, 10, 15, 32, 33}) {
+  for (int missing : {0, 5, 10, 15, 30, 32, 33}) {
     EXPECT_EQ(zqhost::find_chart_ports(missing), nullptr) << missing;
   }
   const zqhost::ChartTraits* deg = zqhost::find_chart_ports(16);
@@ -180,6 +185,31 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
   EXPECT_EQ(deg->inputs[0].name, "Deg");
   EXPECT_EQ(deg->outputs[0].name, "Rad");
   EXPECT_EQ(zqhost::find_chart_ports(19)->inputs[0].name, "Rad");
+}
+
+// The rotation charts' data names in port order: c31 takes its angles first.
+TEST(ChartTableTest, RotationChartsNameTheirPortsInPortOrder) {
+  struct Case {
+    int chart;
+    std::vector<std::string_view> inputs;
+    std::vector<std::string_view> outputs;
+  };
+  const Case cases[] = {
+      {22, {"ax", "ay", "az", "The", "Phi", "Psi"}, {"AX", "AY", "AZ"}},
+      {28, {"U", "V", "W", "The", "Phi", "Psi"}, {"VX", "VY", "VZ"}},
+      {31, {"Phi", "The", "Psi", "Vx", "Vy", "Vz"}, {"U", "V", "W"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chart);
+    const zqhost::ChartTraits* chart = zqhost::find_chart_ports(c.chart);
+    ASSERT_NE(chart, nullptr);
+    std::vector<std::string_view> inputs, outputs;
+    for (const zqhost::ChartData& data : chart->inputs) inputs.push_back(data.name);
+    for (const zqhost::ChartData& data : chart->outputs) outputs.push_back(data.name);
+    EXPECT_EQ(inputs, c.inputs);
+    EXPECT_EQ(outputs, c.outputs);
+    EXPECT_EQ(chart->family, "rotation");
+  }
 }
 
 }  // namespace
