@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sf_marshal_types.h"
+#include "sf_mx_trace.h"
 #include "sf_runtime.h"
 
 namespace {
@@ -61,6 +62,10 @@ mxArray* sf_mx_from_native(const char* name, const void* source, int typeCode, i
   std::vector<size_t> dims;
   va_list args;
   va_start(args, ndims);
+  if (sf_mx_trace::recorder != nullptr) {
+    sf_mx_trace::report(SfMxFunction::FromNative, name, 0, typeCode, complexity, elementOrder,
+                        nativeElementBytes, ndims, args);
+  }
   const std::string dimsError = sf_marshal::read_dims(quoted, ndims, args, dims);
   va_end(args);
   if (!dimsError.empty()) sf_raise_error("%s", dimsError.c_str());

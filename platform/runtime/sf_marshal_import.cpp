@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sf_marshal_types.h"
+#include "sf_mx_trace.h"
 #include "sf_runtime.h"
 
 namespace {
@@ -120,6 +121,13 @@ void write_elements(const mxArray* array, void* destination, const TypeInfo& typ
 void sf_mx_to_native(const MsgId* id, mxArray* array, void* destination, int exact, int typeCode,
                      int complexity, int elementOrder, int nativeElementBytes, int ndims, ...) {
   const std::string name = quoted_name(id);
+  if (sf_mx_trace::recorder != nullptr) {
+    va_list dims;
+    va_start(dims, ndims);
+    sf_mx_trace::report(SfMxFunction::ToNative, name.c_str(), exact, typeCode, complexity,
+                        elementOrder, nativeElementBytes, ndims, dims);
+    va_end(dims);
+  }
   const TypeInfo* type = sf_marshal::type_info(typeCode);
 
   // 1. Fixed-point objects become the target class first.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sf_marshal_types.h"
+#include "sf_mx_trace.h"
 #include "sf_runtime.h"
 
 mxArray* sf_mx_new_cell_column(int n) {
@@ -48,6 +49,7 @@ void sf_mx_release(mxArray** slot) {
 }
 
 void sf_mx_take_copy(mxArray** slot, mxArray* source, int persistent) {
+  if (sf_mx_trace::recorder != nullptr) sf_mx_trace::report_take_copy(persistent);
   // The duplicate is made before anything is destroyed, so a source that is
   // the slot's own array is copied, not read after it was freed.
   mxArray* copy = source != nullptr ? mxDuplicateArray(source) : nullptr;

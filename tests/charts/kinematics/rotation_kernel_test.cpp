@@ -43,11 +43,25 @@ using VarsOf = typename zq_chart::ChartTraits<N>::Vars;
 // must overwrite before anything reads it.
 const double kMarker = std::bit_cast<double>(uint64_t{0x7ff80000000beef1ull});
 
+// The storage of the symbol `name` in a chart's variables, found by name in
+// the module's symbol table, or nullptr.
+template <int N>
+double* symbol_storage(VarsOf<N>& v, const std::string& name) {
+  for (const zq_chart::Symbol& s : zq_chart::ChartTraits<N>::kSymbols) {
+    if (name == s.name) {
+      return reinterpret_cast<double*>(reinterpret_cast<unsigned char*>(&v) + s.offset);
+    }
+  }
+  return nullptr;
+}
+
 template <int N>
 VarsOf<N> vars_before(const RotationInputs& in) {
   VarsOf<N> v;
-  double* all = reinterpret_cast<double*>(&v);
-  for (size_t k = 0; k < sizeof v / sizeof(double); ++k) all[k] = kMarker;
+  for (const zq_chart::Symbol& s : zq_chart::ChartTraits<N>::kSymbols) {
+    double* storage = symbol_storage<N>(v, s.name);
+    for (int e = 0; e < s.shape.elements(); ++e) storage[e] = kMarker;
+  }
   v.nargin = 6.0;
   v.nargout = 3.0;
   if constexpr (N == 22) {
@@ -140,16 +154,13 @@ void expect_run_matches_reference(const RotationInputs& in) {
   run_kernel<N>(v);
   RefVars ref = reference_run(N, in);
   const zqfacts::ChartFacts& facts = facts_row(N);
-  // Vars holds the symbols in table order, each of its own size, back to back.
-  const double* storage = reinterpret_cast<const double*>(&v);
-  size_t offset = 0;
   for (const zqfacts::Symbol& s : facts.symbols) {
     const size_t n = static_cast<size_t>(s.rows * s.cols);
     ASSERT_EQ(ref.count(s.name), 1u) << s.name;
-    EXPECT_SAME_DOUBLES(ref[s.name], std::span<const double>(storage + offset, n)) << s.name;
-    offset += n;
+    const double* storage = symbol_storage<N>(v, s.name);
+    ASSERT_NE(storage, nullptr) << s.name;
+    EXPECT_SAME_DOUBLES(ref[s.name], std::span<const double>(storage, n)) << s.name;
   }
-  EXPECT_EQ(offset * sizeof(double), sizeof v);
 }
 
 TEST(RotationKernel, EveryVariableOfAGeneralRunIsTheReferences) {

@@ -5,11 +5,14 @@
 // ends the step with that message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "../shared/shared_chart_test.h"
+#include "marshal_recorder.h"
 #include "mx_host.h"
 #include "rotation_test_support.h"
 
@@ -125,6 +128,84 @@ TEST_F(RotationValuesTest, SettersRefuseOtherSizesClassesAndComplexNamingTheVari
       EXPECT_EQ(raised_message([&] { setter(nullptr, value, k.name, storage); }), k.message);
       EXPECT_SAME_DOUBLES(before, std::span<const double>(storage, count));
       EXPECT_EQ(zqmx::live_arrays(), live);
+    }
+  }
+}
+
+// What the callbacks hand the runtime: the column goes with the one dimension
+// 3, the matrix with the two dimensions 3 and 3, both real doubles in column
+// order (1); a getter passes its new array once through sf_mx_take_copy.
+TEST_F(RotationValuesTest, TheColumnIsMarshalledWithOneDimensionAndTheMatrixWithTwo) {
+  using ImportCore = void (*)(ChartInstance*, mxArray*, const MsgId*, double*);
+  const struct {
+    int chart;
+    ImportCore column;
+    ImportCore matrix;
+  } charts[] = {
+      {22, &c22_Zorvek_Quelsim1_import_value_double_3,
+       &c22_Zorvek_Quelsim1_import_value_double_3x3},
+      {28, &c28_Zorvek_Quelsim1_import_value_double_3,
+       &c28_Zorvek_Quelsim1_import_value_double_3x3},
+      {31, &c31_Zorvek_Quelsim1_import_value_double_3,
+       &c31_Zorvek_Quelsim1_import_value_double_3x3},
+  };
+  const struct {
+    int rows;
+    int cols;
+    std::vector<int> dims;
+  } shapes[] = {{3, 1, {3}}, {3, 3, {3, 3}}};
+  ASSERT_EQ(std::size(charts), rotation_charts().size());
+  for (const auto& c : charts) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE("chart " + std::to_string(c.chart) + " " +
+                   zqfacts::size_text(shape.rows, shape.cols));
+      const int ndims = static_cast<int>(shape.dims.size());
+      const size_t count = static_cast<size_t>(shape.rows * shape.cols);
+      static constexpr double kValues[9] = {1.5, -0.0, 3, 4, 5, 6, 7, 8, -9};
+      double storage[9];
+      std::copy(std::begin(kValues), std::end(kValues), storage);
+      const ShapeCallbacks& callbacks = of(c.chart, shape.rows, shape.cols);
+      zqtest::MarshalRecorder recorder;
+
+      MxPtr got(callbacks.getter(nullptr, storage));
+      ASSERT_EQ(recorder.calls().size(), 2u);
+      const SfMxCall& made = recorder.calls()[0];
+      EXPECT_EQ(made.function, SfMxFunction::FromNative);
+      EXPECT_EQ(made.name, "y");
+      EXPECT_EQ(made.typeCode, 0);
+      EXPECT_EQ(made.complexity, 0);
+      EXPECT_EQ(made.elementOrder, 1);
+      EXPECT_EQ(made.nativeElementBytes, 0);
+      EXPECT_EQ(made.ndims, ndims);
+      EXPECT_EQ(made.dims, shape.dims);
+      EXPECT_EQ(recorder.calls()[1].function, SfMxFunction::TakeCopy);
+      EXPECT_EQ(recorder.calls()[1].persistent, 0);
+
+      // The setter and the import core each import once, exactly, under the
+      // name they are given.
+      const auto expect_import = [&](const char* name) {
+        ASSERT_EQ(recorder.count(SfMxFunction::ToNative), 1u);
+        const SfMxCall& in = recorder.calls().back();
+        EXPECT_EQ(in.function, SfMxFunction::ToNative);
+        EXPECT_EQ(in.name, name);
+        EXPECT_EQ(in.exact, 1);
+        EXPECT_EQ(in.typeCode, 0);
+        EXPECT_EQ(in.complexity, 0);
+        EXPECT_EQ(in.elementOrder, 1);
+        EXPECT_EQ(in.nativeElementBytes, 0);
+        EXPECT_EQ(in.ndims, ndims);
+        EXPECT_EQ(in.dims, shape.dims);
+      };
+      recorder.clear();
+      callbacks.setter(nullptr, mxDuplicateArray(got.get()), "Rib", storage);
+      expect_import("Rib");
+      recorder.clear();
+      const MsgId id{"Vbi", nullptr};
+      (shape.cols == 1 ? c.column : c.matrix)(nullptr, mxDuplicateArray(got.get()), &id, storage);
+      expect_import("Vbi");
+      // Both imports wrote back the values the getter read.
+      EXPECT_SAME_DOUBLES(std::vector<double>(std::begin(kValues), std::begin(kValues) + count),
+                          std::span<const double>(storage, count));
     }
   }
 }

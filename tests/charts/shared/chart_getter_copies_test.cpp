@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "marshal_recorder.h"
 #include "mx_host.h"
 #include "shared_chart_test.h"
 
@@ -108,6 +109,25 @@ TEST_F(ChartGetterCopiesTest, EveryGetterPassesItsArrayThroughItsFamilysNumberOf
     }
     // The scalar getters of every family, the matrix getters of two.
     EXPECT_GE(charts, 2) << "fewer than two charts have " << shapeText << " getters";
+  }
+}
+
+// Each getter makes its array once and passes it through sf_mx_take_copy the
+// number of times its chart's facts give, whatever the shape.
+TEST_F(ChartGetterCopiesTest, EveryGetterTakesItsFamilysNumberOfCopies) {
+  std::vector<double> buffer = getter_storage();
+  for (const ChartCallbacks& chart : chart_callbacks()) {
+    const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart.chart);
+    ASSERT_TRUE(facts != nullptr && facts->complete) << chart.chart;
+    for (const ShapeCallbacks& shape : chart.shapes) {
+      SCOPED_TRACE("chart " + std::to_string(chart.chart) + " " +
+                   zqfacts::size_text(shape.rows, shape.cols));
+      zqtest::MarshalRecorder recorder;
+      MxPtr value(shape.getter(nullptr, buffer.data()));
+      EXPECT_EQ(recorder.count(SfMxFunction::FromNative), 1u);
+      EXPECT_EQ(recorder.count(SfMxFunction::TakeCopy), static_cast<size_t>(facts->getterCopies));
+      EXPECT_EQ(recorder.calls().size(), 1u + static_cast<size_t>(facts->getterCopies));
+    }
   }
 }
 
