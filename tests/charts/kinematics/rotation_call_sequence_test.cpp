@@ -12,6 +12,7 @@
 
 #include "../missing_ports.h"
 #include "../shared/shared_chart_test.h"
+#include "../step_log_checks.h"
 #include "rotation_test_support.h"
 
 namespace zqcharttest {
@@ -43,12 +44,6 @@ const ShapeCallbacks& c31_callbacks(int rows, int cols) {
   if (found == nullptr) ADD_FAILURE() << "c31 has no value callbacks for " << rows << "x" << cols;
   return found == nullptr ? none : *found;
 }
-
-// Where the step's symbols lived, as the open scope showed them.
-struct SeenScope {
-  std::vector<void*> addresses;
-  const void* scratch = nullptr;
-};
 
 std::string lead_of(const ChartInstance* inst) {
   return std::to_string(machine_debug_number) + "," + std::to_string(inst->chartNumber) + "," +
@@ -162,22 +157,6 @@ class InertialToBodySequenceTest : public ChartTest {
  protected:
   HostBlock& c31_block(const std::string& path) {
     return block(zqtest::facts_block_shape(facts_row(31), path));
-  }
-
-  // One step at `time` with the scope's addresses caught at its first line.
-  Log logged_step(HostBlock& b, double time, SeenScope& scope) {
-    scope = {};
-    const int id = zqdbg::add_line_action(machine_debug_instance, 2, [&](const zqdbg::LineStop&) {
-      const zqdbg::ScopeRecord* open = zqdbg::innermost_scope(machine_debug_instance);
-      ASSERT_NE(open, nullptr);
-      for (const zqdbg::ScopeSymbol& s : open->symbols) scope.addresses.push_back(s.address);
-      scope.scratch = open->scratch;
-    });
-    zqdbg::clear_log(machine_debug_instance);
-    const zqhost::MethodResult result = zqhost::step(b, time);
-    EXPECT_TRUE(result.ok()) << result.failure();
-    zqdbg::remove_line_action(machine_debug_instance, id);
-    return zqdbg::log(machine_debug_instance);
   }
 };
 

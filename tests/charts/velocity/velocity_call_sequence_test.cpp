@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../step_log_checks.h"
 #include "velocity_test_support.h"
 
 namespace zqcharttest {
@@ -30,12 +31,6 @@ struct Datum {
 const Datum kData[16] = {{false, 0}, {true, 1},  {true, 2},  {true, 3},  {true, 4},  {false, 1},
                          {false, 2}, {false, 3}, {false, 4}, {false, 5}, {false, 6}, {false, 7},
                          {false, 8}, {false, 9}, {true, 5},  {false, 10}};
-
-// Where the step's symbols lived, as the open scope showed them.
-struct SeenScope {
-  std::vector<void*> addresses;
-  const void* scratch = nullptr;
-};
 
 // What one step of a velocity block sends, in order.
 Log expected_step(const ChartInstance* inst, int objectNumber, const std::string& time,
@@ -96,24 +91,7 @@ Log expected_step(const ChartInstance* inst, int objectNumber, const std::string
   return log;
 }
 
-class VelocityCallSequenceTest : public ChartTest {
- protected:
-  // One step at `time` with the scope's addresses caught at its first line.
-  Log logged_step(HostBlock& block, double time, SeenScope& scope) {
-    scope = {};
-    const int id = zqdbg::add_line_action(machine_debug_instance, 2, [&](const zqdbg::LineStop&) {
-      const zqdbg::ScopeRecord* open = zqdbg::innermost_scope(machine_debug_instance);
-      ASSERT_NE(open, nullptr);
-      for (const zqdbg::ScopeSymbol& s : open->symbols) scope.addresses.push_back(s.address);
-      scope.scratch = open->scratch;
-    });
-    zqdbg::clear_log(machine_debug_instance);
-    const zqhost::MethodResult result = zqhost::step(block, time);
-    EXPECT_TRUE(result.ok()) << result.failure();
-    zqdbg::remove_line_action(machine_debug_instance, id);
-    return zqdbg::log(machine_debug_instance);
-  }
-};
+class VelocityCallSequenceTest : public ChartTest {};
 
 TEST_F(VelocityCallSequenceTest, ChartTwentyFiveStep) {
   DebuggerOn debugger;
