@@ -111,6 +111,7 @@ struct AttitudeChart {
   static constexpr int kLastLine = 34;
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
+  static constexpr auto kCoverage = kFunctionCoverage;
 
   // Written to the base workspace at terminate, in this order: the last
   // Angolo from its output port, the filter values from their input ports.

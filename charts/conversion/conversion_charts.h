@@ -25,6 +25,7 @@ struct ConversionChart {
   static constexpr std::array<ExportItem, 0> kExports{};
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
+  static constexpr auto kCoverage = kFunctionCoverage;
 };
 
 // Deg = Rad * 57.2957795; Rad is data 0 and the input.

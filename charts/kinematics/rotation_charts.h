@@ -15,6 +15,7 @@
 #include "library_functions.h"
 #include "mathutil.h"
 #include "rotation_matrix.h"
+#include "symbol_rows.h"
 
 namespace zq_chart {
 
@@ -41,6 +42,7 @@ struct RotationChart {
   static constexpr std::array<ExportItem, 0> kExports{};
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::InputsThenOutputs;
+  static constexpr auto kCoverage = kFunctionCoverage;
   static constexpr auto kVarInfoTail = FixedText("\",}}");
 
   // Lines "cos_Psi = cos(Psi)" to "sin_Phi = sin(Phi)", from `first` on, each
@@ -67,16 +69,6 @@ struct RotationChart {
   }
 };
 
-#define ZQ_LOCAL(name, shape) \
-  { #name, SymbolKind::Local, Access::ReadWrite, shape, offsetof(Vars, name), -1 }
-#define ZQ_INPUT(name, data) \
-  { #name, SymbolKind::Input, Access::ReadOnly, kScalar, offsetof(Vars, name), data }
-#define ZQ_OUTPUT(name, data) \
-  { #name, SymbolKind::Output, Access::ReadWrite, kScalar, offsetof(Vars, name), data }
-#define ZQ_NARGS                                                                            \
-  {"nargin", SymbolKind::Nargin, Access::ReadWrite, kScalar, offsetof(Vars, nargin), -1}, { \
-    "nargout", SymbolKind::Nargout, Access::ReadWrite, kScalar, offsetof(Vars, nargout), -1 \
-  }
 #define ZQ_TRIG_SYMBOLS                                                               \
   ZQ_LOCAL(cos_Psi, kScalar), ZQ_LOCAL(sin_Psi, kScalar), ZQ_LOCAL(cos_The, kScalar), \
       ZQ_LOCAL(sin_The, kScalar), ZQ_LOCAL(cos_Phi, kScalar), ZQ_LOCAL(sin_Phi, kScalar)
@@ -110,7 +102,7 @@ struct GravityRemovalChart : RotationChart {
   // ge is the constant's copy: the debugger may read it but not write it.
   static constexpr std::array<Symbol, 22> kSymbols = {{
       ZQ_LOCAL(aa, kColumn3),
-      {"ge", SymbolKind::Local, Access::ReadOnly, kColumn3, offsetof(Vars, ge), -1},
+      ZQ_READONLY_LOCAL(ge, kColumn3),
       ZQ_TRIG_SYMBOLS,
       ZQ_LOCAL(Rib, kMatrix3x3),
       ZQ_LOCAL(Rbi, kMatrix3x3),
@@ -317,10 +309,6 @@ struct InertialToBodyChart : RotationChart {
   }
 };
 
-#undef ZQ_LOCAL
-#undef ZQ_INPUT
-#undef ZQ_OUTPUT
-#undef ZQ_NARGS
 #undef ZQ_TRIG_SYMBOLS
 
 template <>

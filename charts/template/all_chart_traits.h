@@ -4,5 +4,8 @@
 
 #include "attitude_charts.h"
 #include "conversion_charts.h"
+#include "field_correction_chart.h"
+#include "position_difference_chart.h"
 #include "rotation_charts.h"
 #include "velocity_charts.h"
+#include "zero_clamp_charts.h"

@@ -14,7 +14,14 @@
 //                   c<N>_Zorvek_Quelsim1_fill_resolved_functions_table
 #pragma once
 
-#define ZQ_FAMILY_conversion(GROUP, SHAPE, X, N) SHAPE(X, N, scalar_values, double, 1, 1, 0)
+// Charts whose data and symbols are all real double scalars and whose step
+// runs its kernel inline.
+#define ZQ_SCALAR_FAMILY(GROUP, SHAPE, X, N) SHAPE(X, N, scalar_values, double, 1, 1, 0)
+
+#define ZQ_FAMILY_conversion ZQ_SCALAR_FAMILY
+#define ZQ_FAMILY_correction ZQ_SCALAR_FAMILY
+#define ZQ_FAMILY_differencing ZQ_SCALAR_FAMILY
+#define ZQ_FAMILY_clamp ZQ_SCALAR_FAMILY
 
 #define ZQ_FAMILY_attitude(GROUP, SHAPE, X, N)   \
   GROUP(X, N, split_step)                        \

@@ -29,10 +29,17 @@ struct ChartInfo {
     for (int k = 0; k < kResolvedCount; ++k) table[k] = Traits::kResolvedFunctions[k];
   }
 
-  // nameCaptureInfo: a K x 1 struct array, one element per resolved function.
+  // nameCaptureInfo: a K x 1 struct array, one element per resolved function
+  // (K = 0: an empty 0x1 real double).
   static mxArray* build_name_capture_info() {
     if constexpr (kResolvedCount == 0) {
-      return mxCreateDoubleMatrix(0, 1, mxREAL);
+      // No library function: an empty 0x1 double made from no data, passed
+      // through a copy as every built array is (the copy destroys the first).
+      HeldArray result;
+      sf_mx_take_copy(result.slot(),
+                      sf_mx_from_native("nameCaptureInfo", nullptr, sfTypeDouble, 0, 0, 0, 2, 0, 1),
+                      0);
+      return result.take();
     } else {
       HeldArray working;
       HeldArray result;

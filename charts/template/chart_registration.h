@@ -74,11 +74,30 @@ struct ChartRegistration {
     sf_cov_setup_chart(debug, machine, chart, instance, 0, 0, 0, 0);
     sf_cov_setup_state(debug, machine, chart, instance, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
     sf_cov_setup_transition(debug, machine, chart, instance, 0, 0, nullptr, nullptr, 0, nullptr);
-    sf_cov_setup_script(debug, machine, chart, instance, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    constexpr auto& coverage = Traits::kCoverage;
+    constexpr auto& n = coverage.counts;
+    sf_cov_setup_script(debug, machine, chart, instance, 0, 1, n[0], n[1], n[2], n[3], n[4], n[5],
+                        n[6], n[7], n[8]);
     sf_cov_setup_script_function(debug, machine, chart, instance, 0, 0, "eML_blk_kernel", 0, -1,
                                  Traits::kScriptEndOffset);
+    for (size_t k = 0; k < coverage.ifs.size(); ++k) {
+      const IfDecision& d = coverage.ifs[k];
+      sf_cov_setup_script_if(debug, machine, chart, instance, 0, 1, static_cast<int>(k), d.ifStart,
+                             d.conditionEnd, d.elseStart, d.ifEnd);
+    }
+    for (size_t k = 0; k < coverage.mcdcs.size(); ++k) {
+      const McdcDecision& d = coverage.mcdcs[k];
+      sf_cov_setup_script_mcdc(debug, machine, chart, instance, 0, 1, static_cast<int>(k),
+                               d.spanStart, d.spanEnd, d.conditionCount, d.firstCondition,
+                               d.conditionStarts, d.conditionEnds, d.predicateCount, d.predicate);
+    }
     sf_debug_alloc_state_marks(debug, machine, chart, instance, 0, 0, 0, 1, 0);
   }
+
+  // The counts given to the coverage tool must agree with the decisions set up.
+  static_assert(Traits::kCoverage.counts[1] == static_cast<int>(Traits::kCoverage.ifs.size()) &&
+                    Traits::kCoverage.counts[8] == static_cast<int>(Traits::kCoverage.mcdcs.size()),
+                "the coverage counts must match the chart's decisions");
 
   static void describe_instance_data(DebugInstance* debug, int machine, uint32_t chart,
                                      uint32_t instance) {

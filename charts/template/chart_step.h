@@ -275,8 +275,8 @@ struct ChartStep {
                          Layout::kSymbolNames.data(), scratch);
     ScopeExit scope(debug);
     add_symbols(debug, vars, SymbolSequence{});
-    sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber, 0, 0,
-                       1, 0, 0);
+    sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber,
+                       coverageFunction, 0, 1, 0, 0);
     const KernelContext<N> at(inst);
     Traits::kernel(vars, at);
     at.line(-Traits::kLastLine);

@@ -22,6 +22,8 @@
 //                               through sf_mx_take_copy before returning it (1 or more)
 //   kRegistrationAddresses      AddressOrder, the order in which the registration fetches
 //                               the data's storage addresses from the block's ports
+//   kCoverage                   ScriptCoverage: the coverage objects of the MATLAB function
+//                               (kFunctionCoverage for a function with no decision)
 //   template <typename Context> static void kernel(Vars&, const Context&)
 //                               the MATLAB function's lines, each reported through the
 //                               context before it runs (kernel_context.h)
@@ -29,6 +31,7 @@
 // a chart has, is its family's list of role groups (chart_families.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -104,6 +107,43 @@ struct ExportItem {
   const char* variable;
   int dataNumber;
 };
+
+// An if decision of the MATLAB function: the character offsets of its "if",
+// of the end of its condition, of its "else" (-1: none) and of its end.
+struct IfDecision {
+  int ifStart;
+  int conditionEnd;
+  int elseStart;
+  int ifEnd;
+};
+
+// A decision of several conditions: the span of its expression, its
+// conditions (numbered from firstCondition) with their start and end offsets,
+// and its predicate in postfix order. The tables are static data of the chart.
+struct McdcDecision {
+  int spanStart;
+  int spanEnd;
+  int conditionCount;
+  int firstCondition;
+  const int32_t* conditionStarts;
+  const int32_t* conditionEnds;
+  int predicateCount;
+  const int32_t* predicate;
+};
+
+// The coverage objects of the chart's MATLAB function (script object 0): the
+// nine counts the coverage tool is given (functions, if decisions, five
+// further kinds, conditions, multi-condition decisions) and the decisions
+// themselves, in index order.
+template <size_t Ifs, size_t Mcdcs>
+struct ScriptCoverage {
+  std::array<int, 9> counts;
+  std::array<IfDecision, Ifs> ifs;
+  std::array<McdcDecision, Mcdcs> mcdcs;
+};
+
+// One function and nothing to decide.
+inline constexpr ScriptCoverage<0, 0> kFunctionCoverage{{1, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {}};
 
 // The data of chart N; each family specializes it for its charts.
 template <int N>

@@ -15,6 +15,17 @@
 
 namespace zq_chart {
 
+// The kind of a coverage record (the first argument after the four leading
+// ones of sf_cov_record_eval): the entry of the MATLAB function, which every
+// step records, and the outcomes of its if decisions, conditions and
+// multi-condition decisions.
+enum CoverageEvalKind : int {
+  coverageFunction = 0,
+  coverageIf = 1,
+  coverageCondition = 4,
+  coverageMcdc = 5,
+};
+
 template <int N>
 class KernelContext {
  public:

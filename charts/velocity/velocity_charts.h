@@ -95,6 +95,7 @@ struct VelocityChart {
   static constexpr int kLastLine = 32;
   static constexpr int kGetterCopies = 2;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::InputsDescendingThenOutputs;
+  static constexpr auto kCoverage = kFunctionCoverage;
   static constexpr int kScriptEndOffset = 1010;
 
   // Written to the base workspace at terminate, in this order, from the

@@ -1,6 +1,8 @@
 // The coverage tool: set-up of an instance's coverage objects, state marks,
 // data-range records and evaluation records.
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "debug_state.h"
 
@@ -93,6 +95,77 @@ void sf_cov_setup_script_function(DebugInstance* debugger, int machineNumber, ui
   }
   record->coverageScriptFunctions[{state, functionIndex}] = zqdbg::CoverageScriptFunction{
       zqdbg::detail::copy_text(functionName), startOffset, a, endOffset};
+}
+
+namespace {
+
+// The script that coverage object `objectNumber` set up, when `index` is
+// within its `countSlot`-th count; otherwise the call is unmatched (nullptr).
+const zqdbg::CoverageScriptSetup* script_for(InstanceState* instance,
+                                             const zqdbg::InstanceRecord& record, int objectNumber,
+                                             int index, size_t countSlot) {
+  auto script = record.coverageScripts.find(objectNumber);
+  if (script == record.coverageScripts.end() || index < 0 ||
+      index >= script->second.counts[countSlot]) {
+    ++instance->counts.unmatched;
+    return nullptr;
+  }
+  return &script->second;
+}
+
+// The first `count` entries of a chart's table (none for null or a negative
+// count), at most zqdbg::kMaxCoverageTable.
+std::vector<int32_t> copy_table(const int32_t* table, int count) {
+  if (table == nullptr || count <= 0) return {};
+  const int kept = count < zqdbg::kMaxCoverageTable ? count : zqdbg::kMaxCoverageTable;
+  return std::vector<int32_t>(table, table + kept);
+}
+
+// Positions of the counts of sf_cov_setup_script after the function count.
+constexpr size_t kIfCountSlot = 0;
+constexpr size_t kMcdcCountSlot = 7;
+
+}  // namespace
+
+void sf_cov_setup_script_if(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
+                            uint32_t instanceNumber, int objectNumber, int isState, int ifIndex,
+                            int ifStart, int conditionEnd, int elseStart, int ifEnd) {
+  InstanceState* instance = state_of(debugger);
+  if (!is_active(instance)) return;
+  note_call(instance, Op::covSetupScriptIf, machineNumber, chartNumber, instanceNumber,
+            objectNumber, isState, ifIndex, ifStart, conditionEnd, elseStart, ifEnd);
+  zqdbg::InstanceRecord* record = instance_or_unmatched(instance, chartNumber, instanceNumber);
+  if (record == nullptr) return;
+  if (script_for(instance, *record, objectNumber, ifIndex, kIfCountSlot) == nullptr) return;
+  record->coverageIfs[{objectNumber, ifIndex}] =
+      zqdbg::CoverageIfSetup{isState, {ifStart, conditionEnd, elseStart, ifEnd}};
+}
+
+void sf_cov_setup_script_mcdc(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,
+                              uint32_t instanceNumber, int objectNumber, int isState, int mcdcIndex,
+                              int spanStart, int spanEnd, int conditionCount, int firstCondition,
+                              const int32_t* conditionStarts, const int32_t* conditionEnds,
+                              int predicateCount, const int32_t* predicate) {
+  InstanceState* instance = state_of(debugger);
+  if (!is_active(instance)) return;
+  note_call(instance, Op::covSetupScriptMcdc, machineNumber, chartNumber, instanceNumber,
+            objectNumber, isState, mcdcIndex, spanStart, spanEnd, conditionCount, firstCondition,
+            zqdbg::detail::Int32TableArg{conditionStarts, conditionCount},
+            zqdbg::detail::Int32TableArg{conditionEnds, conditionCount}, predicateCount,
+            zqdbg::detail::Int32TableArg{predicate, predicateCount});
+  zqdbg::InstanceRecord* record = instance_or_unmatched(instance, chartNumber, instanceNumber);
+  if (record == nullptr) return;
+  if (script_for(instance, *record, objectNumber, mcdcIndex, kMcdcCountSlot) == nullptr) return;
+  record->coverageMcdcs[{objectNumber, mcdcIndex}] =
+      zqdbg::CoverageMcdcSetup{isState,
+                               spanStart,
+                               spanEnd,
+                               conditionCount,
+                               firstCondition,
+                               copy_table(conditionStarts, conditionCount),
+                               copy_table(conditionEnds, conditionCount),
+                               predicateCount,
+                               copy_table(predicate, predicateCount)};
 }
 
 void sf_debug_alloc_state_marks(DebugInstance* debugger, int machineNumber, uint32_t chartNumber,

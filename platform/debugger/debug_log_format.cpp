@@ -93,4 +93,17 @@ void append_names(std::string& out, const NamesArg& names) {
   out += '}';
 }
 
+void append_int32_table(std::string& out, const Int32TableArg& table) {
+  if (table.values == nullptr) {
+    out += "null";
+    return;
+  }
+  out += '{';
+  for (int k = 0; k < table.count && k < kMaxCoverageTable; ++k) {
+    if (k > 0) out += ',';
+    append_integer(out, table.values[k]);
+  }
+  out += '}';
+}
+
 }  // namespace zqdbg::detail

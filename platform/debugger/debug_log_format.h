@@ -13,6 +13,11 @@ struct DimsArg {
   const unsigned* dims;
   int count;
 };
+// A coverage table of 32-bit integers shown by content: {28,38}.
+struct Int32TableArg {
+  const int32_t* values;
+  int count;
+};
 // A symbol-name table shown by content: {"nargin","nargout"}.
 struct NamesArg {
   const char* const* names;
@@ -26,6 +31,7 @@ void append_text(std::string& out, const char* text);
 void append_address(std::string& out, uintptr_t address);
 void append_dims(std::string& out, const DimsArg& dims);
 void append_names(std::string& out, const NamesArg& names);
+void append_int32_table(std::string& out, const Int32TableArg& table);
 
 inline void append_arg(std::string& out, int value) {
   append_integer(out, value);
@@ -44,6 +50,9 @@ inline void append_arg(std::string& out, const DimsArg& dims) {
 }
 inline void append_arg(std::string& out, const NamesArg& names) {
   append_names(out, names);
+}
+inline void append_arg(std::string& out, const Int32TableArg& table) {
+  append_int32_table(out, table);
 }
 // Any other pointer (data or function) by its address.
 template <class T>

@@ -49,7 +49,9 @@ bool is_enabled(const DebugInstance* instance);
 // escapes. Two arguments are shown by content instead of by address: the
 // dimension array of sf_debug_describe_instance_data as {2,1} (its ndims
 // entries) and the symbol-name table of sf_debug_enter_scope as
-// {"nargin","nargout","Rad","Deg"} (its symbolCount entries). At most
+// {"nargin","nargout","Rad","Deg"} (its symbolCount entries), and the three
+// tables of sf_cov_setup_script_mcdc as {28,38} (the condition tables'
+// conditionCount entries, the predicate's predicateCount entries). At most
 // kMaxLogRecords records are kept; later ones are counted as dropped.
 void set_logging(DebugInstance* instance, bool logging);
 bool is_logging(const DebugInstance* instance);
@@ -174,6 +176,27 @@ struct CoverageScriptFunction {
   std::string name;
   int startOffset = 0, a = 0, endOffset = 0;
 };
+// An if decision of a script: its four character offsets as given (if, end
+// of its condition, else or -1, end).
+struct CoverageIfSetup {
+  int isState = 0;
+  std::array<int, 4> offsets{};
+};
+// Tables of a multi-condition decision longer than this are kept (and logged)
+// only up to it.
+inline constexpr int kMaxCoverageTable = 1024;
+// A multi-condition decision of a script: its span, its conditions and copies
+// of its three tables (condition starts and ends, conditionCount entries each;
+// the predicate in postfix order, predicateCount entries). A null table is
+// kept as empty.
+struct CoverageMcdcSetup {
+  int isState = 0;
+  int spanStart = 0, spanEnd = 0;
+  int conditionCount = 0, firstCondition = 0;
+  std::vector<int32_t> conditionStarts, conditionEnds;
+  int predicateCount = 0;
+  std::vector<int32_t> predicate;
+};
 
 // One datum of one instance: its description, its pushed storage address and
 // its data-range coverage.
@@ -216,6 +239,8 @@ struct InstanceRecord {
   std::map<int, CoverageTransitionSetup> coverageTransitions;
   std::map<int, CoverageScriptSetup> coverageScripts;  // by object number
   std::map<std::pair<int, int>, CoverageScriptFunction> coverageScriptFunctions;  // (object, index)
+  std::map<std::pair<int, int>, CoverageIfSetup> coverageIfs;                     // (object, index)
+  std::map<std::pair<int, int>, CoverageMcdcSetup> coverageMcdcs;                 // (object, index)
   std::map<int, std::array<int, 4>> stateMarks;                                   // by state
   std::map<int, InstanceDataRecord> data;                                         // by data number
   size_t scopeDepthAtEntry = 0;  // open scopes when the step began

@@ -35,6 +35,8 @@ namespace zqdbg::detail {
   X(covSetupTransition, "sf_cov_setup_transition")                  \
   X(covSetupScript, "sf_cov_setup_script")                          \
   X(covSetupScriptFunction, "sf_cov_setup_script_function")         \
+  X(covSetupScriptIf, "sf_cov_setup_script_if")                     \
+  X(covSetupScriptMcdc, "sf_cov_setup_script_mcdc")                 \
   X(allocStateMarks, "sf_debug_alloc_state_marks")                  \
   X(storeStateActionSpans, "sf_debug_store_state_action_spans")     \
   X(describeInstanceData, "sf_debug_describe_instance_data")        \

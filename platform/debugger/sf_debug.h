@@ -34,8 +34,7 @@ struct DebugInstance {
 // Value callbacks a chart gives for each data shape: the getter returns a new
 // host array the caller owns; the setter takes over the array it is given.
 typedef mxArray* (*DataValueGetter)(void* chartInstance, void* data);
-typedef void (*DataValueSetter)(void* chartInstance, mxArray* value, const char* name,
-                                void* data);
+typedef void (*DataValueSetter)(void* chartInstance, mxArray* value, const char* name, void* data);
 
 // Step notice tags.
 enum DebugEventTag : int { stepEntryTag = 0, functionEntryTag = 3, stepExitTag = 999 };
@@ -44,12 +43,11 @@ enum DebugEventTag : int { stepEntryTag = 0, functionEntryTag = 3, stepExitTag =
 DebugInstance* sf_debug_create_instance(void);
 void sf_debug_destroy_instance(DebugInstance* instance);
 int sf_debug_register_machine(DebugInstance* instance, const char* machineName,
-                              const char* targetName, int isLibrary, int chartCount,
-                              int eventCount, int dataCount, int reserved);
-void sf_debug_store_machine_event_limits(DebugInstance* instance, int machineNumber,
-                                         int eventLimit, int localEventLimit);
-void sf_debug_store_machine_data_limit(DebugInstance* instance, int machineNumber,
-                                       int dataLimit);
+                              const char* targetName, int isLibrary, int chartCount, int eventCount,
+                              int dataCount, int reserved);
+void sf_debug_store_machine_event_limits(DebugInstance* instance, int machineNumber, int eventLimit,
+                                         int localEventLimit);
+void sf_debug_store_machine_data_limit(DebugInstance* instance, int machineNumber, int dataLimit);
 
 // Chart and instance registration.
 void sf_debug_reset_instance(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
@@ -58,15 +56,14 @@ int sf_debug_register_chart_instance(DebugInstance* instance, int machineNumber,
                                      int chartFileNumber, int stateCount, int transitionCount,
                                      int dataCount, int eventCount, int count5, int count6,
                                      int count7, int count8, uint32_t* chartNumber,
-                                     uint32_t* instanceNumber, const char* path,
-                                     SFcnBlock* block);
+                                     uint32_t* instanceNumber, const char* path, SFcnBlock* block);
 void sf_debug_store_chart_flag(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
                                int flag);
 void sf_debug_store_chart_event_limits(DebugInstance* instance, int machineNumber,
                                        uint32_t chartNumber, int a, int b, int c);
-void sf_debug_describe_chart_data(DebugInstance* instance, int machineNumber,
-                                  uint32_t chartNumber, int dataNumber, int scope, int inputFlag,
-                                  int outputFlag, const char* name);
+void sf_debug_describe_chart_data(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                                  int dataNumber, int scope, int inputFlag, int outputFlag,
+                                  const char* name);
 void sf_debug_describe_state(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
                              int state, int a, int b);
 void sf_debug_alloc_chart_substates(DebugInstance* instance, int machineNumber,
@@ -79,37 +76,47 @@ void sf_cov_setup_state(DebugInstance* instance, int machineNumber, uint32_t cha
                         uint32_t instanceNumber, int state, int a, int b, int c, int d, int e,
                         const unsigned* p1, const unsigned* p2);
 void sf_cov_setup_transition(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                             uint32_t instanceNumber, int transition, int a,
-                             const unsigned* p1, const unsigned* p2, int b,
-                             const unsigned* p3);
+                             uint32_t instanceNumber, int transition, int a, const unsigned* p1,
+                             const unsigned* p2, int b, const unsigned* p3);
 void sf_cov_setup_script(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                         uint32_t instanceNumber, int objectNumber, int isState,
-                         int functionCount, int ifCount, int c2, int c3, int c4, int c5, int c6,
-                         int c7, int c8);
-void sf_cov_setup_script_function(DebugInstance* instance, int machineNumber,
-                                  uint32_t chartNumber, uint32_t instanceNumber, int state,
-                                  int functionIndex, const char* functionName, int startOffset,
-                                  int a, int endOffset);
+                         uint32_t instanceNumber, int objectNumber, int isState, int functionCount,
+                         int ifCount, int c2, int c3, int c4, int c5, int c6, int c7, int c8);
+void sf_cov_setup_script_function(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                                  uint32_t instanceNumber, int state, int functionIndex,
+                                  const char* functionName, int startOffset, int a, int endOffset);
+// An if decision of script objectNumber: its index among the script's if
+// decisions and the four character offsets of its text (if, end of the
+// condition, else or -1, end).
+void sf_cov_setup_script_if(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                            uint32_t instanceNumber, int objectNumber, int isState, int ifIndex,
+                            int ifStart, int conditionEnd, int elseStart, int ifEnd);
+// A multi-condition decision of script objectNumber: its index, its span, its
+// conditionCount conditions from firstCondition on with their start and end
+// offsets, and its predicate in postfix order (predicateCount entries:
+// condition numbers and operator codes). The tables are the chart's static
+// data; the coverage tool copies what it keeps.
+void sf_cov_setup_script_mcdc(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
+                              uint32_t instanceNumber, int objectNumber, int isState, int mcdcIndex,
+                              int spanStart, int spanEnd, int conditionCount, int firstCondition,
+                              const int32_t* conditionStarts, const int32_t* conditionEnds,
+                              int predicateCount, const int32_t* predicate);
 void sf_debug_alloc_state_marks(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                                uint32_t instanceNumber, int state, int len1, int len2,
-                                int len3, int len4);
+                                uint32_t instanceNumber, int state, int len1, int len2, int len3,
+                                int len4);
 void sf_debug_store_state_action_spans(DebugInstance* instance, int machineNumber,
                                        uint32_t chartNumber, int state, int count1,
-                                       const unsigned* starts1, const unsigned* ends1,
-                                       int count2, const unsigned* starts2,
-                                       const unsigned* ends2, int count3,
-                                       const unsigned* starts3, const unsigned* ends3,
-                                       int count4, const unsigned* starts4,
-                                       const unsigned* ends4);
+                                       const unsigned* starts1, const unsigned* ends1, int count2,
+                                       const unsigned* starts2, const unsigned* ends2, int count3,
+                                       const unsigned* starts3, const unsigned* ends3, int count4,
+                                       const unsigned* starts4, const unsigned* ends4);
 void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
-                                     uint32_t chartNumber, uint32_t instanceNumber,
-                                     int dataNumber, int typeCode, int ndims,
-                                     const unsigned* dims, int isFixedPoint, int fxA, int fxB,
-                                     double fxSlope, double fxBias, int fxC, int complexity,
-                                     DataValueGetter getter, DataValueSetter setter);
+                                     uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
+                                     int typeCode, int ndims, const unsigned* dims,
+                                     int isFixedPoint, int fxA, int fxB, double fxSlope,
+                                     double fxBias, int fxC, int complexity, DataValueGetter getter,
+                                     DataValueSetter setter);
 void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
-                            uint32_t instanceNumber, int dataNumber, void* address,
-                            void* extra);
+                            uint32_t instanceNumber, int dataNumber, void* address, void* extra);
 
 // Output step. The plain names test the instance inline; the recording
 // functions behind them are called only for an enabled instance (they test it
@@ -143,7 +150,8 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                  int a, int objectKind, int tag, int objectNumber,
                                                  int currentEvent, int b, const void* extra,
                                                  double time, int c) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return 0;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return 0;
   return sf_debug_event_recorded(instance, machineNumber, chartNumber, instanceNumber, a,
                                  objectKind, tag, objectNumber, currentEvent, b, extra, time, c);
 }
@@ -153,7 +161,8 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                               uint32_t chartNumber,
                                                               uint32_t instanceNumber,
                                                               int dataNumber, double value) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return value;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return value;
   return sf_cov_record_data_range_recorded(instance, machineNumber, chartNumber, instanceNumber,
                                            dataNumber, value);
 }
@@ -164,21 +173,24 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                         int symbolCount, int symbolCount2,
                                                         const char* const* symbolNames,
                                                         int32_t* scratch) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return;
   sf_debug_enter_scope_recorded(instance, a, symbolCount, symbolCount2, symbolNames, scratch);
 }
 
 [[gnu::always_inline]] inline void sf_debug_scope_add_var(DebugInstance* instance, void* address,
                                                           int symbolIndex, DataValueGetter getter,
                                                           DataValueSetter setter) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return;
   sf_debug_scope_add_var_recorded(instance, address, symbolIndex, getter, setter);
 }
 
 [[gnu::always_inline]] inline void sf_debug_scope_add_readonly_var(DebugInstance* instance,
                                                                    void* address, int symbolIndex,
                                                                    DataValueGetter getter) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return;
   sf_debug_scope_add_readonly_var_recorded(instance, address, symbolIndex, getter);
 }
 
@@ -186,7 +198,8 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                      uint32_t chartNumber, uint32_t instanceNumber,
                                                      int a, int objectNumber, int isState, int b,
                                                      int result) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return result;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return result;
   return sf_cov_record_eval_recorded(instance, machineNumber, chartNumber, instanceNumber, a,
                                      objectNumber, isState, b, result);
 }
@@ -195,13 +208,15 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                      uint32_t chartNumber, uint32_t instanceNumber,
                                                      int objectNumber, int currentEvent, int line,
                                                      double time, int isScript) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return;
   sf_debug_eml_line_recorded(instance, machineNumber, chartNumber, instanceNumber, objectNumber,
                              currentEvent, line, time, isScript);
 }
 
 [[gnu::always_inline]] inline void sf_debug_leave_scope(DebugInstance* instance) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return;
   sf_debug_leave_scope_recorded(instance);
 }
 
@@ -209,6 +224,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                                     int machineNumber,
                                                                     uint32_t chartNumber,
                                                                     uint32_t instanceNumber) {
-  if (!sf_debug_is_recording(instance)) [[likely]] return;
+  if (!sf_debug_is_recording(instance)) [[likely]]
+    return;
   sf_debug_check_state_consistency_recorded(instance, machineNumber, chartNumber, instanceNumber);
 }

@@ -41,6 +41,7 @@ struct ChartTraits<901> {
   static constexpr int kLastLine = 6;
   static constexpr int kGetterCopies = 1;
   static constexpr AddressOrder kRegistrationAddresses = AddressOrder::DescendingData;
+  static constexpr auto kCoverage = kFunctionCoverage;
   static constexpr std::array<ExportItem, 3> kExports = {{{"vv", 2}, {"aa", 0}, {"MM", 3}}};
 
   struct Vars {
