@@ -98,6 +98,44 @@ constexpr std::array<ChartData, 3> kInertialToBodyOut = {{
     {"W", 1, 1},
 }};
 
+// c5: two angles and a field vector in, the two corrected components out.
+constexpr std::array<ChartData, 5> kFieldCorrectionIn = {{
+    {"The", 1, 1},
+    {"Phi", 1, 1},
+    {"Bx", 1, 1},
+    {"By", 1, 1},
+    {"Bz", 1, 1},
+}};
+constexpr std::array<ChartData, 2> kFieldCorrectionOut = {{
+    {"Cxxx", 1, 1},
+    {"Cyyy", 1, 1},
+}};
+// c10: a position and a reference position in, velocities and the position out.
+constexpr std::array<ChartData, 6> kPositionDifferenceIn = {{
+    {"X", 1, 1},
+    {"Y", 1, 1},
+    {"Z", 1, 1},
+    {"Xo", 1, 1},
+    {"Yo", 1, 1},
+    {"Zo", 1, 1},
+}};
+constexpr std::array<ChartData, 6> kPositionDifferenceOut = {{
+    {"Vx", 1, 1},
+    {"Vy", 1, 1},
+    {"Vz", 1, 1},
+    {"Xold", 1, 1},
+    {"Yold", 1, 1},
+    {"Zold", 1, 1},
+}};
+// The clamps: c30 clamps u, c32 clamps W where Z is at or below zero too.
+constexpr std::array<ChartData, 1> kZeroClampIn = {{{"u", 1, 1}}};
+constexpr std::array<ChartData, 1> kZeroClampOut = {{{"y", 1, 1}}};
+constexpr std::array<ChartData, 2> kWzClampIn = {{
+    {"W", 1, 1},
+    {"Z", 1, 1},
+}};
+constexpr std::array<ChartData, 1> kWzClampOut = {{{"Wz", 1, 1}}};
+
 constexpr ChartTraits radToDeg(int n) {
   return {n, "conversion", kRadIn, kDegOut};
 }
@@ -111,15 +149,17 @@ constexpr ChartTraits velocity(int n) {
   return {n, "velocity", kVelocityIn, kVelocityOut};
 }
 
-const std::array<ChartTraits, 27> kCharts = {{
+const std::array<ChartTraits, 31> kCharts = {{
     attitude(1),
     radToDeg(2),
     radToDeg(3),
     radToDeg(4),
+    {5, "correction", kFieldCorrectionIn, kFieldCorrectionOut},
     attitude(6),
     radToDeg(7),
     radToDeg(8),
     radToDeg(9),
+    {10, "differencing", kPositionDifferenceIn, kPositionDifferenceOut},
     attitude(11),
     radToDeg(12),
     radToDeg(13),
@@ -138,7 +178,9 @@ const std::array<ChartTraits, 27> kCharts = {{
     velocity(27),
     {28, "rotation", kBodyToInertialIn, kBodyToInertialOut},
     velocity(29),
+    {30, "clamp", kZeroClampIn, kZeroClampOut},
     {31, "rotation", kInertialToBodyIn, kInertialToBodyOut},
+    {32, "clamp", kWzClampIn, kWzClampOut},
 }};
 
 }  // namespace

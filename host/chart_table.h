@@ -21,14 +21,13 @@ struct ChartData {
 
 struct ChartTraits {
   int number;
-  std::string_view family;  // "conversion", "attitude", "velocity" or "rotation"
+  std::string_view family;  // the family charts.def names: "conversion", "attitude", ...
   std::span<const ChartData> inputs;
   std::span<const ChartData> outputs;
 };
 
-// The chart of that number in the host's table (conversion charts 2-4, 7-9,
-// 12-14, 16-21, attitude charts 1, 6, 11, velocity charts 23-27, 29 and
-// rotation charts 22, 28, 31), or nullptr.
+// The chart of that number in the host's table (every chart of the model:
+// 1 to 32 but 15), or nullptr.
 const ChartTraits* find_chart_ports(int number);
 // Whether the linked module carries chart `number`.
 bool module_carries_chart(int number);
