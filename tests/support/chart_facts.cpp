@@ -417,20 +417,186 @@ ChartFacts rotation(int number, const RotationChart& c) {
           1};
 }
 
-#undef ZQ_EML_LIB
-
 // ---------------------------------------------------------------------------
-// Charts not carried yet: their two checksum texts.
+// Signal charts of scalars: c5 field correction, c10 position differencing,
+// c30 and c32 zero clamps. Their outputs stand between their inputs in data
+// order; every signal is fetched in descending data number.
 
-ChartFacts texts_only(int number, const char* autoinheritanceChecksum, const char* sfunChecksum) {
-  ChartFacts chart{};
-  chart.number = number;
-  chart.family = "kinematics";
-  chart.complete = false;
-  chart.autoinheritanceChecksum = autoinheritanceChecksum;
-  chart.sfunChecksum = sfunChecksum;
-  return chart;
+constexpr std::array<Datum, 7> kFieldCorrectionData = {{
+    {"The", kIn, 1, 1},
+    {"Cxxx", kOut, 1, 1},
+    {"Phi", kIn, 1, 1},
+    {"Bx", kIn, 1, 1},
+    {"By", kIn, 1, 1},
+    {"Bz", kIn, 1, 1},
+    {"Cyyy", kOut, 1, 1},
+}};
+
+constexpr std::array<Datum, 12> kPositionDifferenceData = {{
+    {"X", kIn, 1, 1},
+    {"Vx", kOut, 1, 1},
+    {"Vy", kOut, 1, 1},
+    {"Vz", kOut, 1, 1},
+    {"Y", kIn, 1, 1},
+    {"Z", kIn, 1, 1},
+    {"Xo", kIn, 1, 1},
+    {"Yo", kIn, 1, 1},
+    {"Zo", kIn, 1, 1},
+    {"Xold", kOut, 1, 1},
+    {"Yold", kOut, 1, 1},
+    {"Zold", kOut, 1, 1},
+}};
+
+constexpr std::array<Datum, 2> kZeroClampData = {{{"u", kIn, 1, 1}, {"y", kOut, 1, 1}}};
+constexpr std::array<Datum, 3> kWzClampData = {
+    {{"W", kIn, 1, 1}, {"Wz", kOut, 1, 1}, {"Z", kIn, 1, 1}}};
+
+constexpr std::array<Symbol, 13> kFieldCorrectionSymbols = {{
+    {"cos_roll", false, 1, 1},
+    {"sin_roll", false, 1, 1},
+    {"cos_pitch", false, 1, 1},
+    {"sin_pitch", false, 1, 1},
+    {"nargin", false, 1, 1},
+    {"nargout", false, 1, 1},
+    {"The", true, 1, 1},
+    {"Phi", true, 1, 1},
+    {"Bx", true, 1, 1},
+    {"By", true, 1, 1},
+    {"Bz", true, 1, 1},
+    {"Cxxx", false, 1, 1},
+    {"Cyyy", false, 1, 1},
+}};
+
+constexpr std::array<Symbol, 18> kPositionDifferenceSymbols = {{
+    {"Xd", false, 1, 1},
+    {"Yd", false, 1, 1},
+    {"Zd", false, 1, 1},
+    {"Td", true, 1, 1},
+    {"nargin", false, 1, 1},
+    {"nargout", false, 1, 1},
+    {"X", true, 1, 1},
+    {"Y", true, 1, 1},
+    {"Z", true, 1, 1},
+    {"Xo", true, 1, 1},
+    {"Yo", true, 1, 1},
+    {"Zo", true, 1, 1},
+    {"Vx", false, 1, 1},
+    {"Vy", false, 1, 1},
+    {"Vz", false, 1, 1},
+    {"Xold", false, 1, 1},
+    {"Yold", false, 1, 1},
+    {"Zold", false, 1, 1},
+}};
+
+// u and W are offered read-only although the kernels assign them.
+constexpr std::array<Symbol, 4> kZeroClampSymbols = {
+    {{"nargin", false, 1, 1}, {"nargout", false, 1, 1}, {"u", true, 1, 1}, {"y", false, 1, 1}}};
+constexpr std::array<Symbol, 5> kWzClampSymbols = {{{"nargin", false, 1, 1},
+                                                    {"nargout", false, 1, 1},
+                                                    {"W", true, 1, 1},
+                                                    {"Z", true, 1, 1},
+                                                    {"Wz", false, 1, 1}}};
+
+// The difference interval: set by its line, never written by the debugger.
+constexpr std::array<const char*, 1> kPositionDifferenceConstants = {"Td"};
+
+constexpr std::array<OutputEntry, 2> kFieldCorrectionEntries = {{{"Cxxx", 5}, {"Cyyy", 10}}};
+constexpr std::array<OutputEntry, 6> kPositionDifferenceEntries = {
+    {{"Vx", 5}, {"Vy", 18}, {"Vz", 19}, {"Xold", 13}, {"Yold", 14}, {"Zold", 15}}};
+constexpr std::array<OutputEntry, 1> kZeroClampEntries = {{{"y", 5}}};
+constexpr std::array<OutputEntry, 1> kWzClampEntries = {{{"Wz", 5}}};
+
+constexpr const char* kFieldCorrectionVarInfo =
+    "100 S1x3'type','srcId','name','auxInfo'{{M[1],M[5],T\"Cxxx\",},{M[1],M[10],T\"Cyyy\",},"
+    "{M[8],M[0],T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+constexpr const char* kPositionDifferenceVarInfo =
+    "100 S1x7'type','srcId','name','auxInfo'{{M[1],M[5],T\"Vx\",},{M[1],M[18],T\"Vy\",},"
+    "{M[1],M[19],T\"Vz\",},{M[1],M[13],T\"Xold\",},{M[1],M[14],T\"Yold\",},"
+    "{M[1],M[15],T\"Zold\",},{M[8],M[0],T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+constexpr const char* kZeroClampVarInfo =
+    "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"y\",},{M[8],M[0],"
+    "T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+constexpr const char* kWzClampVarInfo =
+    "100 S1x2'type','srcId','name','auxInfo'{{M[1],M[5],T\"Wz\",},{M[8],M[0],"
+    "T\"is_active_c<N>_Zorvek_Quelsim1\",}}";
+
+constexpr std::array<ResolvedFunction, 5> kFieldCorrectionResolved = {{
+    {"", "cos", "double", ZQ_EML_LIB "elfun/cos.m", 1343830372u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/cos.m", "eml_scalar_cos", "double", ZQ_EML_LIB "elfun/eml_scalar_cos.m",
+     1286818722u, 0u, 0u, 0u},
+    {"", "sin", "double", ZQ_EML_LIB "elfun/sin.m", 1343830386u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "elfun/sin.m", "eml_scalar_sin", "double", ZQ_EML_LIB "elfun/eml_scalar_sin.m",
+     1286818736u, 0u, 0u, 0u},
+    {"", "mtimes", "double", ZQ_EML_LIB "ops/mtimes.m", 1289519692u, 0u, 0u, 0u},
+}};
+
+// mrdivide resolves to a .p file: the one record with an M-file time.
+constexpr std::array<ResolvedFunction, 4> kPositionDifferenceResolved = {{
+    {"", "mrdivide", "double", ZQ_EML_LIB "ops/mrdivide.p", 1357951548u, 0u, 1319729966u, 0u},
+    {ZQ_EML_LIB "ops/mrdivide.p", "rdivide", "double", ZQ_EML_LIB "ops/rdivide.m", 1346510388u, 0u,
+     0u, 0u},
+    {ZQ_EML_LIB "ops/rdivide.m", "eml_scalexp_compatible", "double",
+     ZQ_EML_LIB "eml/eml_scalexp_compatible.m", 1286818796u, 0u, 0u, 0u},
+    {ZQ_EML_LIB "ops/rdivide.m", "eml_div", "double", ZQ_EML_LIB "eml/eml_div.m", 1313347810u, 0u,
+     0u, 0u},
+}};
+
+// The clamps' decisions: one if decision each; c32's test is the conjunction
+// of two conditions, Z's first.
+constexpr std::array<IfDecisionFacts, 1> kZeroClampIfs = {{{{30, 39, -1, 52}}}};
+constexpr std::array<IfDecisionFacts, 1> kWzClampIfs = {{{{24, 44, -1, 59}}}};
+constexpr std::array<int32_t, 2> kWzClampStarts = {28, 38};
+constexpr std::array<int32_t, 2> kWzClampEnds = {34, 44};
+constexpr std::array<int32_t, 3> kWzClampPredicate = {0, 1, -3};
+constexpr std::array<McdcDecisionFacts, 1> kWzClampMcdcs = {
+    {{28, 44, 0, kWzClampStarts, kWzClampEnds, kWzClampPredicate}}};
+
+constexpr CoverageFacts kZeroClampCoverage = {{1, 1, 0, 0, 0, 0, 0, 0, 0}, kZeroClampIfs, {}};
+constexpr CoverageFacts kWzClampCoverage = {
+    {1, 1, 0, 0, 0, 0, 0, 2, 1}, kWzClampIfs, kWzClampMcdcs};
+
+struct SignalChart {
+  const char* family;
+  const char* autoinheritanceChecksum;
+  const char* sfunChecksum;
+  std::span<const Datum> data;
+  std::span<const Symbol> symbols;
+  std::span<const char* const> readOnlyLocals;
+  int objectNumber;
+  int scriptEndOffset;
+  Words sfunWords;
+  Words chartWords;
+  const char* varInfo;
+  std::span<const OutputEntry> entries;
+  std::span<const ResolvedFunction> resolved;
+  int lastLine;
+  CoverageFacts coverage;
+};
+
+ChartFacts signal_chart(int number, const SignalChart& c) {
+  return {number,
+          c.family,
+          true,
+          c.autoinheritanceChecksum,
+          c.sfunChecksum,
+          c.data,
+          c.symbols,
+          c.readOnlyLocals,
+          c.objectNumber,
+          c.scriptEndOffset,
+          c.sfunWords,
+          c.chartWords,
+          c.varInfo,
+          c.entries,
+          c.resolved,
+          {},
+          c.lastLine,
+          RegistrationOrder::DescendingData,
+          1,
+          c.coverage};
 }
+
+#undef ZQ_EML_LIB
 
 const std::vector<ChartFacts>& table() {
   static const std::vector<ChartFacts> rows = {
@@ -443,7 +609,21 @@ const std::vector<ChartFacts>& table() {
       rad_to_deg(2, 1),
       rad_to_deg(3, 2),
       rad_to_deg(4, 3),
-      texts_only(5, "sQT95gE6KxTRtQPMbyVBSE", "U8oslJaEcNt8MP8MOcVtkE"),
+      signal_chart(5, {"correction",
+                       "sQT95gE6KxTRtQPMbyVBSE",
+                       "U8oslJaEcNt8MP8MOcVtkE",
+                       kFieldCorrectionData,
+                       kFieldCorrectionSymbols,
+                       {},
+                       4,
+                       562,
+                       {2589346118u, 239816717u, 100881000u, 3135244365u},
+                       {563672739u, 1756193237u, 351280468u, 3426353703u},
+                       kFieldCorrectionVarInfo,
+                       kFieldCorrectionEntries,
+                       kFieldCorrectionResolved,
+                       11,
+                       kFunctionOnlyCoverage}),
       attitude(6, {"gEUHybcnkAUl0lk0MTNA8B",
                    "ISL2U7M5LT0hkRBg77msD",
                    5,
@@ -453,7 +633,21 @@ const std::vector<ChartFacts>& table() {
       rad_to_deg(7, 6),
       rad_to_deg(8, 7),
       rad_to_deg(9, 8),
-      texts_only(10, "kAWj62XqVv6OCoHR0p3aJH", "mTtvU8F3kmvmG1OMaD9f6B"),
+      signal_chart(10, {"differencing",
+                        "kAWj62XqVv6OCoHR0p3aJH",
+                        "mTtvU8F3kmvmG1OMaD9f6B",
+                        kPositionDifferenceData,
+                        kPositionDifferenceSymbols,
+                        kPositionDifferenceConstants,
+                        9,
+                        212,
+                        {1172348399u, 1350359003u, 1221465878u, 1076085730u},
+                        {4184016618u, 3422663599u, 868711672u, 2244133159u},
+                        kPositionDifferenceVarInfo,
+                        kPositionDifferenceEntries,
+                        kPositionDifferenceResolved,
+                        13,
+                        kFunctionOnlyCoverage}),
       attitude(11, {"vHeTFZGxE0deSTr50wQIgF",
                     "PRLYBoyjJXBJV3rgXXFAhG",
                     10,
@@ -499,7 +693,21 @@ const std::vector<ChartFacts>& table() {
                     kBodyToInertialEntries,
                     16}),
       velocity(29, 28),
-      texts_only(30, "nShAwdPDpXiR3DVbVJ8PtG", "Tj7RH2bu4o207a9GyAPYuD"),
+      signal_chart(30, {"clamp",
+                        "nShAwdPDpXiR3DVbVJ8PtG",
+                        "Tj7RH2bu4o207a9GyAPYuD",
+                        kZeroClampData,
+                        kZeroClampSymbols,
+                        {},
+                        29,
+                        59,
+                        {417405815u, 1602248735u, 221783697u, 3977675548u},
+                        {3480919876u, 1467832716u, 2303675959u, 3569617922u},
+                        kZeroClampVarInfo,
+                        kZeroClampEntries,
+                        {},
+                        6,
+                        kZeroClampCoverage}),
       rotation(31, {"AMpNJxsHumkrByOI3kEbEG",
                     "Fz9YQEWMrrbIVYIlaDTMjC",
                     kInertialToBodyData,
@@ -512,7 +720,21 @@ const std::vector<ChartFacts>& table() {
                     kInertialToBodyVarInfo,
                     kInertialToBodyEntries,
                     19}),
-      texts_only(32, "4NpdAzbDpyPnOxfrR3QLCB", "vRCbBrpHpZ8Gv0S1yQWQtB"),
+      signal_chart(32, {"clamp",
+                        "4NpdAzbDpyPnOxfrR3QLCB",
+                        "vRCbBrpHpZ8Gv0S1yQWQtB",
+                        kWzClampData,
+                        kWzClampSymbols,
+                        {},
+                        30,
+                        67,
+                        {1512077263u, 90272117u, 2503560485u, 3387325502u},
+                        {4270313573u, 2905724859u, 707564639u, 4027437696u},
+                        kWzClampVarInfo,
+                        kWzClampEntries,
+                        {},
+                        6,
+                        kWzClampCoverage}),
   };
   return rows;
 }

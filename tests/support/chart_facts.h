@@ -75,6 +75,29 @@ struct Export {
 
 using Words = std::array<uint32_t, 4>;
 
+// The decision coverage the chart's registration sets up for its function:
+// the nine counts of the script (functions, if decisions, five further
+// kinds, conditions, multi-condition decisions), each if decision's four
+// text offsets and each multi-condition decision's span and tables.
+struct IfDecisionFacts {
+  std::array<int, 4> offsets;
+};
+struct McdcDecisionFacts {
+  int spanStart;
+  int spanEnd;
+  int firstCondition;
+  std::span<const int32_t> conditionStarts;  // one per condition
+  std::span<const int32_t> conditionEnds;
+  std::span<const int32_t> predicate;
+};
+struct CoverageFacts {
+  std::array<int, 9> counts;
+  std::span<const IfDecisionFacts> ifs;
+  std::span<const McdcDecisionFacts> mcdcs;
+};
+// One function and nothing else: every chart without a branch.
+inline constexpr CoverageFacts kFunctionOnlyCoverage = {{1, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {}};
+
 // The order in which a block's start (its debugger registration) fetches the
 // port signal addresses: every datum in descending data number; the inputs
 // from the last input port down to port 0 and then the outputs from port 1 up;
@@ -105,6 +128,7 @@ struct ChartFacts {
   // How many duplicate-and-destroy passes a debugger value getter hands its
   // new array through before the caller gets it.
   int getterCopies;
+  CoverageFacts coverage = kFunctionOnlyCoverage;
 };
 
 // Every chart of the model the table knows, in chart-number order.
