@@ -1,5 +1,5 @@
-// The bare arithmetic of the c2, c1, c23 and c22 kernels: the same lines, on the
-// same port buffers, without any debugger or coverage notice, without the
+// The bare arithmetic of the c2, c1, c23, c22, c10 and c30 kernels: the same
+// lines, on the same port buffers, without any debugger or coverage notice, without the
 // symbol scope and without taking the signal addresses through the wrapper. A
 // step through the runtime is measured against these.
 #pragma once
@@ -7,8 +7,10 @@
 #include "attitude_charts.h"
 #include "conversion_charts.h"
 #include "host_block.h"
+#include "position_difference_chart.h"
 #include "rotation_charts.h"
 #include "velocity_charts.h"
+#include "zero_clamp_charts.h"
 
 namespace zqbench {
 
@@ -23,10 +25,12 @@ struct KernelPorts {
   }
 };
 
-// A kernel context that reports nothing and whose hook does nothing.
+// A kernel context that reports nothing and whose hook does nothing; a
+// coverage decision answers the value it is given, as the recorder does.
 struct NoContext {
   void line(int) const {}
   void hook() const {}
+  int record_eval(int, int, int, int, int value) const { return value; }
 };
 
 // Deg = Rad * 57.2957795.
@@ -97,6 +101,32 @@ inline void bare_c22_kernel(const KernelPorts& p) {
   *p.out[0] = v.AX;
   *p.out[1] = v.AY;
   *p.out[2] = v.AZ;
+}
+
+// Inputs into the working copies, lines 2 to 13, outputs to their ports.
+inline void bare_c10_kernel(const KernelPorts& p) {
+  zq_chart::ChartTraits<10>::Vars v{};
+  v.X = *p.in[0];
+  v.Y = *p.in[1];
+  v.Z = *p.in[2];
+  v.Xo = *p.in[3];
+  v.Yo = *p.in[4];
+  v.Zo = *p.in[5];
+  zq_chart::ChartTraits<10>::kernel(v, NoContext{});
+  *p.out[0] = v.Vx;
+  *p.out[1] = v.Vy;
+  *p.out[2] = v.Vz;
+  *p.out[3] = v.Xold;
+  *p.out[4] = v.Yold;
+  *p.out[5] = v.Zold;
+}
+
+// The input into its working copy, lines 3 to 6, the output to its port.
+inline void bare_c30_kernel(const KernelPorts& p) {
+  zq_chart::ChartTraits<30>::Vars v{};
+  v.u = *p.in[0];
+  zq_chart::ChartTraits<30>::kernel(v, NoContext{});
+  *p.out[0] = v.y;
 }
 
 }  // namespace zqbench

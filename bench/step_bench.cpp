@@ -1,4 +1,4 @@
-// One output step of c2, c1, c23 and c22 through the chart runtime's output entry
+// One output step of c2, c1, c23, c22, c10 and c30 through the chart runtime's output entry
 // (sf_mdl_outputs on a started and initialized block), with the debugger
 // disabled and enabled, and the bare kernel of the same chart.
 //
@@ -43,6 +43,10 @@ const Inputs& inputs_of(int chart) {
                              {1.0}, {7.0, 7.0}, {7.0}, {3.0}};
   // A tilted, turned body with an acceleration on every axis.
   static const Inputs c22 = {{0.5}, {-1.25}, {9.5}, {0.1}, {-0.2}, {0.3}};
+  // A position a little off its reference on every axis.
+  static const Inputs c10 = {{1.25}, {-0.5}, {3.0}, {1.0}, {-0.75}, {2.5}};
+  // A negative signal: the clamp's branch is taken.
+  static const Inputs c30 = {{-3.0}};
   switch (chart) {
     case 1:
       return c1;
@@ -50,6 +54,10 @@ const Inputs& inputs_of(int chart) {
       return c23;
     case 22:
       return c22;
+    case 10:
+      return c10;
+    case 30:
+      return c30;
     default:
       return c2;
   }
@@ -65,6 +73,10 @@ Kernel bare_kernel_of(int chart) {
       return &bare_c23_kernel;
     case 22:
       return &bare_c22_kernel;
+    case 10:
+      return &bare_c10_kernel;
+    case 30:
+      return &bare_c30_kernel;
     default:
       return &bare_c2_kernel;
   }
@@ -166,7 +178,7 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
 }
 
 void register_benchmarks() {
-  for (int chart : {2, 1, 23, 22}) {
+  for (int chart : {2, 1, 23, 22, 10, 30}) {
     const std::string c = "c" + std::to_string(chart);
     benchmark::RegisterBenchmark((c + "/bare_kernel").c_str(), bare_kernel, chart);
     benchmark::RegisterBenchmark((c + "/step/debugger_disabled").c_str(), full_step, chart, false);

@@ -160,6 +160,10 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
       {22, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
       {28, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
       {31, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
+      {5, {1, 1, 1, 1, 1}, {1, 1}},
+      {10, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}},
+      {30, {1}, {1}},
+      {32, {1, 1}, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -177,7 +181,8 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
     EXPECT_EQ(block->model_name(), "Zorvek_Quelsim1");
     EXPECT_EQ(block->path(), "Zorvek_Quelsim1/Chart" + std::to_string(c.chart));
   }
-  for (int missing : {0, 5, 10, 15, 30, 32, 33}) {
+  // The model has no chart 15; every other number from 1 to 32 is a chart.
+  for (int missing : {0, 15, 33, -1, 1000}) {
     EXPECT_EQ(zqhost::find_chart_ports(missing), nullptr) << missing;
   }
   const zqhost::ChartTraits* deg = zqhost::find_chart_ports(16);
@@ -187,17 +192,27 @@ TEST(ChartTableTest, ChartBlocksGetTheChartsPortWidths) {
   EXPECT_EQ(zqhost::find_chart_ports(19)->inputs[0].name, "Rad");
 }
 
-// The rotation charts' data names in port order: c31 takes its angles first.
-TEST(ChartTableTest, RotationChartsNameTheirPortsInPortOrder) {
+// The kinematics charts' data names in port order: c31 takes its angles first;
+// in c5, c10 and c32 the outputs stand between the inputs in data order, but
+// the ports count the inputs and the outputs apart.
+TEST(ChartTableTest, KinematicsChartsNameTheirPortsInPortOrder) {
   struct Case {
     int chart;
+    std::string_view family;
     std::vector<std::string_view> inputs;
     std::vector<std::string_view> outputs;
   };
   const Case cases[] = {
-      {22, {"ax", "ay", "az", "The", "Phi", "Psi"}, {"AX", "AY", "AZ"}},
-      {28, {"U", "V", "W", "The", "Phi", "Psi"}, {"VX", "VY", "VZ"}},
-      {31, {"Phi", "The", "Psi", "Vx", "Vy", "Vz"}, {"U", "V", "W"}},
+      {22, "rotation", {"ax", "ay", "az", "The", "Phi", "Psi"}, {"AX", "AY", "AZ"}},
+      {28, "rotation", {"U", "V", "W", "The", "Phi", "Psi"}, {"VX", "VY", "VZ"}},
+      {31, "rotation", {"Phi", "The", "Psi", "Vx", "Vy", "Vz"}, {"U", "V", "W"}},
+      {5, "correction", {"The", "Phi", "Bx", "By", "Bz"}, {"Cxxx", "Cyyy"}},
+      {10,
+       "differencing",
+       {"X", "Y", "Z", "Xo", "Yo", "Zo"},
+       {"Vx", "Vy", "Vz", "Xold", "Yold", "Zold"}},
+      {30, "clamp", {"u"}, {"y"}},
+      {32, "clamp", {"W", "Z"}, {"Wz"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
@@ -208,7 +223,7 @@ TEST(ChartTableTest, RotationChartsNameTheirPortsInPortOrder) {
     for (const zqhost::ChartData& data : chart->outputs) outputs.push_back(data.name);
     EXPECT_EQ(inputs, c.inputs);
     EXPECT_EQ(outputs, c.outputs);
-    EXPECT_EQ(chart->family, "rotation");
+    EXPECT_EQ(chart->family, c.family);
   }
 }
 
