@@ -149,13 +149,13 @@ inline std::string log_double(double value) {
   return std::string(buffer, result.ptr);
 }
 
-// The facts row of chart `chart`. A missing or partial row fails the test
-// that asks for it, which then works on an empty row.
+// The facts row of chart `chart`. A missing row fails the test that asks for
+// it, which then works on an empty row.
 inline const zqfacts::ChartFacts& facts_row(int chart) {
   const zqfacts::ChartFacts* row = zqfacts::chart_facts(chart);
   static const zqfacts::ChartFacts none{};
-  if (row == nullptr || !row->complete) {
-    ADD_FAILURE() << "the chart facts have no full row for chart " << chart;
+  if (row == nullptr) {
+    ADD_FAILURE() << "the chart facts have no row for chart " << chart;
     return none;
   }
   return *row;

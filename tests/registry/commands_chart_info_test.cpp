@@ -67,7 +67,6 @@ TEST_F(ChartInfoCommands, EachCarriedChartAnswersItsOwnTables) {
   for (int number : zqfacts::carried_charts()) {
     SCOPED_TRACE("chart " + std::to_string(number));
     const ChartFacts& chart = facts(number);
-    ASSERT_TRUE(chart.complete) << "the facts have only the texts of a carried chart";
     {
       const zqhost::CommandResult result = autoinheritance(number, chart.autoinheritanceChecksum);
       zqtest::expect_autoinheritance(answer(result), chart);

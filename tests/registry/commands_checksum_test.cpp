@@ -97,7 +97,7 @@ TEST_F(CheckSumCommand, AnswersEachCarriedChartsWords) {
   for (int chart : carried_charts()) {
     SCOPED_TRACE(chart);
     const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
-    if (facts == nullptr || !facts->complete) {
+    if (facts == nullptr) {
       ADD_FAILURE() << "chart " << chart << " is carried but the chart facts lack its words";
       continue;
     }

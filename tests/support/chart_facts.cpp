@@ -41,7 +41,6 @@ constexpr std::array<ResolvedFunction, 1> kConversionResolved = {{
 ChartFacts rad_to_deg(int number, int objectNumber) {
   return {number,
           "conversion",
-          true,
           "59v8o0LDGp68rBKY7ryNMC",
           "DhqQY2qGJicnD642AbU8C",
           kRadToDegData,
@@ -63,7 +62,6 @@ ChartFacts rad_to_deg(int number, int objectNumber) {
 ChartFacts deg_to_rad(int number, int objectNumber) {
   return {number,
           "conversion",
-          true,
           "Y3EvsL5U2WOwij8bzG86vH",
           "ijQDBxw0X7PuGcYyaLbnBH",
           kDegToRadData,
@@ -154,7 +152,6 @@ struct AttitudeIdentity {
 ChartFacts attitude(int number, const AttitudeIdentity& id) {
   return {number,
           "attitude",
-          true,
           id.autoinheritanceChecksum,
           id.sfunChecksum,
           kAttitudeData,
@@ -238,7 +235,6 @@ constexpr std::array<Export, 4> kVelocityExports = {
 ChartFacts velocity(int number, int objectNumber) {
   return {number,
           "velocity",
-          true,
           "3PrFSEwLxC6KDPQBczFh6F",
           "b251bdJF9K1P8w4enqCjUG",
           kVelocityData,
@@ -398,7 +394,6 @@ struct RotationChart {
 ChartFacts rotation(int number, const RotationChart& c) {
   return {number,
           "rotation",
-          true,
           c.autoinheritanceChecksum,
           c.sfunChecksum,
           c.data,
@@ -576,7 +571,6 @@ struct SignalChart {
 ChartFacts signal_chart(int number, const SignalChart& c) {
   return {number,
           c.family,
-          true,
           c.autoinheritanceChecksum,
           c.sfunChecksum,
           c.data,

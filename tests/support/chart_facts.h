@@ -6,8 +6,7 @@
 // catches a wrong value in the module.
 //
 // Values a family (or a group of it) shares are written once and every row of
-// the family points at them. Charts of the model the module does not carry
-// yet have rows with their two checksum texts only (complete == false).
+// the family points at them.
 #pragma once
 
 #include <array>
@@ -107,7 +106,6 @@ enum class RegistrationOrder { DescendingData, InputsDescendingThenOutputs, Inpu
 struct ChartFacts {
   int number;
   const char* family;  // as charts.def names it
-  bool complete;       // false: only the two checksum texts are known here
   const char* autoinheritanceChecksum;
   const char* sfunChecksum;
   std::span<const Datum> data;

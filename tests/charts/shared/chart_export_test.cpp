@@ -67,13 +67,14 @@ TEST_P(ChartExportTest, PortsAtTerminateInEveryMode) {
 }
 
 TEST_P(ChartExportTest, TheLastBlockToTerminateLeavesItsValues) {
-  // This chart's block and one of each other chart of its family, terminated
-  // in another order than they were made.
+  // This chart's block and one of each other chart of its family (a second
+  // block of the chart where it is alone in its family), terminated in another
+  // order than they were made.
   std::vector<int> charts = {number()};
   for (int other : family_charts(facts().family)) {
     if (other != number()) charts.push_back(other);
   }
-  ASSERT_GE(charts.size(), 2u);
+  if (charts.size() == 1) charts.push_back(number());
   struct Made {
     HostBlock* block;
     const zqfacts::ChartFacts* facts;
@@ -83,7 +84,8 @@ TEST_P(ChartExportTest, TheLastBlockToTerminateLeavesItsValues) {
   std::vector<Made> made;
   for (size_t k = 0; k < charts.size(); ++k) {
     const zqfacts::ChartFacts& chart = facts_row(charts[k]);
-    const std::string path = "Zorvek_Quelsim1/Last" + std::to_string(charts[k]);
+    const std::string path =
+        "Zorvek_Quelsim1/Last" + std::to_string(charts[k]) + "_" + std::to_string(k);
     HostBlock& b = block(zqtest::facts_block_shape(chart, path));
     ASSERT_TRUE(zqhost::set_up(b).ok());
     ASSERT_TRUE(zqhost::start(b).ok());

@@ -1,4 +1,4 @@
-// The facts table itself: a full row for every chart the module carries, under
+// The facts table itself: a row for every chart the module carries, under
 // the family charts.def names, and rows whose parts agree with each other (the
 // description text spells the state entries, the entries are the outputs in
 // byte order of their names, the symbol table ends with the inputs and the
@@ -40,11 +40,9 @@ std::string encoded(const std::vector<zqfacts::StateEntry>& entries) {
   return text + "}";
 }
 
-std::vector<const ChartFacts*> full_rows() {
+std::vector<const ChartFacts*> all_rows() {
   std::vector<const ChartFacts*> rows;
-  for (const ChartFacts& chart : zqfacts::model_charts()) {
-    if (chart.complete) rows.push_back(&chart);
-  }
+  for (const ChartFacts& chart : zqfacts::model_charts()) rows.push_back(&chart);
   return rows;
 }
 
@@ -72,17 +70,20 @@ TEST(ChartFactsTable, FamilyListsHoldTheModelsCharts) {
   EXPECT_EQ(family_charts("attitude"), (std::vector<int>{1, 6, 11}));
   EXPECT_EQ(family_charts("velocity"), (std::vector<int>{23, 24, 25, 26, 27, 29}));
   EXPECT_EQ(family_charts("rotation"), (std::vector<int>{22, 28, 31}));
+  EXPECT_EQ(family_charts("correction"), (std::vector<int>{5}));
+  EXPECT_EQ(family_charts("differencing"), (std::vector<int>{10}));
+  EXPECT_EQ(family_charts("clamp"), (std::vector<int>{30, 32}));
 }
 
 TEST(ChartFactsTable, DescriptionTextSpellsTheStateEntries) {
-  for (const ChartFacts* chart : full_rows()) {
+  for (const ChartFacts* chart : all_rows()) {
     EXPECT_EQ(zqfacts::var_info_text(*chart), encoded(zqfacts::state_entries(*chart)))
         << "chart " << chart->number;
   }
 }
 
 TEST(ChartFactsTable, StateEntriesAreTheOutputsInByteOrderOfTheirNames) {
-  for (const ChartFacts* chart : full_rows()) {
+  for (const ChartFacts* chart : all_rows()) {
     std::vector<std::string> outputs;
     for (int d : zqfacts::output_data(*chart)) outputs.push_back(chart->data[d].name);
     std::sort(outputs.begin(), outputs.end());  // std::string compares bytes
@@ -93,7 +94,7 @@ TEST(ChartFactsTable, StateEntriesAreTheOutputsInByteOrderOfTheirNames) {
 }
 
 TEST(ChartFactsTable, SymbolTableEndsWithTheInputsThenTheOutputsInDataOrder) {
-  for (const ChartFacts* chart : full_rows()) {
+  for (const ChartFacts* chart : all_rows()) {
     SCOPED_TRACE("chart " + std::to_string(chart->number));
     std::vector<int> data = zqfacts::input_data(*chart);
     const std::vector<int> outputs = zqfacts::output_data(*chart);

@@ -78,7 +78,7 @@ TEST_F(ChartGetterCopiesTest, EveryGetterPassesItsArrayThroughItsFamilysNumberOf
       if (callbacks == nullptr) continue;
       SCOPED_TRACE("chart " + std::to_string(chart));
       const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart);
-      ASSERT_TRUE(facts != nullptr && facts->complete);
+      ASSERT_TRUE(facts != nullptr);
       ASSERT_GE(facts->getterCopies, 1);
       const uint64_t copies = static_cast<uint64_t>(facts->getterCopies);
       ++charts;
@@ -118,7 +118,7 @@ TEST_F(ChartGetterCopiesTest, EveryGetterTakesItsFamilysNumberOfCopies) {
   std::vector<double> buffer = getter_storage();
   for (const ChartCallbacks& chart : chart_callbacks()) {
     const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart.chart);
-    ASSERT_TRUE(facts != nullptr && facts->complete) << chart.chart;
+    ASSERT_TRUE(facts != nullptr) << chart.chart;
     for (const ShapeCallbacks& shape : chart.shapes) {
       SCOPED_TRACE("chart " + std::to_string(chart.chart) + " " +
                    zqfacts::size_text(shape.rows, shape.cols));

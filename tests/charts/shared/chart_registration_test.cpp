@@ -5,6 +5,7 @@
 // assigned through their ports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,16 +55,45 @@ class ChartRegistrationTest : public SharedChartTest {
     return expected;
   }
 
+  static std::string numbers(std::span<const int> values) {
+    std::string text;
+    for (size_t k = 0; k < values.size(); ++k) {
+      text += (k == 0 ? "" : ",") + std::to_string(values[k]);
+    }
+    return text;
+  }
+  static std::string table(std::span<const int32_t> values) {
+    const std::vector<int> widened(values.begin(), values.end());
+    return "{" + numbers(widened) + "}";
+  }
+
+  // The script's coverage: its counts, its one function, then each if
+  // decision and each multi-condition decision with its tables.
   Log coverage(const std::string& ci) {
-    return {
+    const zqfacts::CoverageFacts& cov = facts().coverage;
+    Log expected = {
         "sf_cov_setup_chart(1," + ci + ",0,0,0,0)",
         "sf_cov_setup_state(1," + ci + ",0,0,0,0,0,0,null,null)",
         "sf_cov_setup_transition(1," + ci + ",0,0,null,null,0,null)",
-        "sf_cov_setup_script(1," + ci + ",0,1,1,0,0,0,0,0,0,0,0)",
+        "sf_cov_setup_script(1," + ci + ",0,1," + numbers(cov.counts) + ")",
         "sf_cov_setup_script_function(1," + ci + ",0,0,\"eML_blk_kernel\",0,-1," +
             std::to_string(facts().scriptEndOffset) + ")",
-        "sf_debug_alloc_state_marks(1," + ci + ",0,0,0,1,0)",
     };
+    for (size_t k = 0; k < cov.ifs.size(); ++k) {
+      expected.push_back("sf_cov_setup_script_if(1," + ci + ",0,1," + std::to_string(k) + "," +
+                         numbers(cov.ifs[k].offsets) + ")");
+    }
+    for (size_t k = 0; k < cov.mcdcs.size(); ++k) {
+      const zqfacts::McdcDecisionFacts& m = cov.mcdcs[k];
+      expected.push_back("sf_cov_setup_script_mcdc(1," + ci + ",0,1," + std::to_string(k) + "," +
+                         std::to_string(m.spanStart) + "," + std::to_string(m.spanEnd) + "," +
+                         std::to_string(m.conditionStarts.size()) + "," +
+                         std::to_string(m.firstCondition) + "," + table(m.conditionStarts) + "," +
+                         table(m.conditionEnds) + "," + std::to_string(m.predicate.size()) + "," +
+                         table(m.predicate) + ")");
+    }
+    expected.push_back("sf_debug_alloc_state_marks(1," + ci + ",0,0,0,1,0)");
+    return expected;
   }
 
   // Each datum's description with the callbacks of its shape (inputs without

@@ -3,10 +3,11 @@
 // element of every datum in data order with the value on its port, the
 // function's symbol scope in table order (read-only symbols without setter,
 // every symbol with the callbacks of its shape), the line notices ending with
-// the negated last line.
+// the negated last line, and in a chart with decisions their outcome records.
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -72,13 +73,43 @@ TEST_P(ChartStepTest, NoticesRecordsScopeAndLinesOfOneStep) {
   ASSERT_GE(log.size(), head.size() + tail.size());
   EXPECT_EQ(Log(log.begin(), log.begin() + static_cast<long>(head.size())), head);
   EXPECT_EQ(Log(log.end() - static_cast<long>(tail.size()), log.end()), tail);
-  // Between them only the notices of the function's own lines.
+  // Between them only the notices of the function's own lines and, in a chart
+  // with decisions, the records of their outcomes: an if decision, a condition
+  // or a multi-condition decision of the function's script, each within the
+  // counts the chart set up.
+  const zqfacts::CoverageFacts& cov = facts().coverage;
+  const bool decisions = !cov.ifs.empty() || !cov.mcdcs.empty();
+  size_t records = 0;
   for (size_t i = head.size(); i + tail.size() < log.size(); ++i) {
-    const std::string prefix = "sf_debug_eml_line(1,1,1,0,-1,";
-    ASSERT_EQ(log[i].rfind(prefix, 0), 0u) << log[i];
-    const int line = std::stoi(log[i].substr(prefix.size()));
+    const std::string line_prefix = "sf_debug_eml_line(1,1,1,0,-1,";
+    const std::string record_prefix = "sf_cov_record_eval(1,1,1,";
+    if (decisions && log[i].rfind(record_prefix, 0) == 0) {
+      int kind = -1, object = -1, is_state = -1, index = -1, value = -1;
+      ASSERT_EQ(std::sscanf(log[i].c_str() + record_prefix.size(), "%d,%d,%d,%d,%d)", &kind,
+                            &object, &is_state, &index, &value),
+                5)
+          << log[i];
+      EXPECT_EQ(object, 0) << log[i];
+      EXPECT_EQ(is_state, 1) << log[i];
+      // The counts of if decisions, conditions and multi-condition decisions.
+      int count = 0;
+      if (kind == 1) count = cov.counts[1];
+      if (kind == 4) count = cov.counts[7];
+      if (kind == 5) count = cov.counts[8];
+      EXPECT_GE(index, 0) << log[i];
+      EXPECT_LT(index, count) << log[i];
+      EXPECT_TRUE(value == 0 || value == 1) << log[i];
+      ++records;
+      continue;
+    }
+    ASSERT_EQ(log[i].rfind(line_prefix, 0), 0u) << log[i];
+    const int line = std::stoi(log[i].substr(line_prefix.size()));
     EXPECT_GT(line, 0) << log[i];
     EXPECT_LE(line, facts().lastLine) << log[i];
+  }
+  // Every if decision is reached on every step.
+  if (decisions) {
+    EXPECT_GE(records, cov.ifs.size());
   }
   zqhost::terminate(block);
 }
