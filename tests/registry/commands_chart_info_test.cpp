@@ -89,21 +89,16 @@ TEST_F(ChartInfoCommands, EachCarriedChartAnswersItsOwnTables) {
 }
 
 TEST_F(ChartInfoCommands, AChartNumberThatNamesNoChartGetsTheEmptyAnswer) {
-  // Charts of the model that this module does not carry yet name no chart
-  // here, even asked with their own texts.
-  std::vector<std::pair<int, const ChartFacts*>> numbers;
-  const std::vector<int>& carried = zqfacts::carried_charts();
-  for (const ChartFacts& chart : zqfacts::model_charts()) {
-    if (std::find(carried.begin(), carried.end(), chart.number) == carried.end()) {
-      numbers.push_back({chart.number, &chart});
+  // Chart 15 and the numbers outside 1 to 32 name no chart, even asked with
+  // the texts of a chart that has them.
+  for (int number : {15, 0, -1, 33, 1000}) {
+    for (const ChartFacts* chart : {&facts(2), &facts(30)}) {
+      SCOPED_TRACE("chart " + std::to_string(number) + " with the texts of chart " +
+                   std::to_string(chart->number));
+      expect_empty_answer(answer(autoinheritance(number, chart->autoinheritanceChecksum)));
+      expect_empty_answer(answer(uses(number, chart->sfunChecksum)));
+      expect_empty_answer(answer(resolved(number)));
     }
-  }
-  for (int number : {15, 0, -1, 33, 1000}) numbers.push_back({number, &facts(2)});
-  for (const auto& [number, chart] : numbers) {
-    SCOPED_TRACE("chart " + std::to_string(number));
-    expect_empty_answer(answer(autoinheritance(number, chart->autoinheritanceChecksum)));
-    expect_empty_answer(answer(uses(number, chart->sfunChecksum)));
-    expect_empty_answer(answer(resolved(number)));
   }
 }
 

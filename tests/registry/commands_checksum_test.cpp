@@ -110,12 +110,7 @@ TEST_F(CheckSumCommand, AnswersEachCarriedChartsWords) {
 }
 
 TEST_F(CheckSumCommand, AChartNumberThatNamesNoChartGivesFourZeros) {
-  std::vector<int> numbers = {15, 0, -1, -2, 33, 1000};
-  // Charts of the model that this module does not carry yet name no chart here.
-  for (int chart = 1; chart <= 32; ++chart) {
-    if (chart != 15 && carried_charts().count(chart) == 0) numbers.push_back(chart);
-  }
-  for (int number : numbers) {
+  for (int number : {15, 0, -1, -2, 33, 1000}) {
     SCOPED_TRACE(number);
     const zqhost::CommandResult result =
         command(1, {"sf_get_check_sum", "chart", static_cast<double>(number)});

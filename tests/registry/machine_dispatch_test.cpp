@@ -43,15 +43,12 @@ TEST_F(MachineDispatch, ANumberThatNamesNoChartIsNotTaken) {
   }
 }
 
-TEST_F(MachineDispatch, EachCarriedChartGetsTheMethodUnfiltered) {
+TEST_F(MachineDispatch, EveryChartOfTheModelGetsTheMethodUnfiltered) {
   zqhost::HostBlock& block = this->block(zqhost::BlockShape{});
-  int carried = 0;
   for (int number = 1; number <= 32; ++number) {
-    if (zq_chart_entries(number) == nullptr) {
-      EXPECT_EQ(Zorvek_Quelsim1_chart_dispatcher(block.sfcn(), number, "", 104, nullptr), 0);
-      continue;
-    }
-    ++carried;
+    if (number == 15) continue;  // the model has no chart 15
+    SCOPED_TRACE(number);
+    ASSERT_NE(zq_chart_entries(number), nullptr);
     try {
       machine_registry_dispatcher(block.sfcn(), "Zorvek_Quelsim1", number, nullptr, 104, nullptr);
       ADD_FAILURE() << "chart " << number << " did not refuse method 104";
@@ -59,7 +56,6 @@ TEST_F(MachineDispatch, EachCarriedChartGetsTheMethodUnfiltered) {
       EXPECT_EQ(error.message, refusal(number));
     }
   }
-  EXPECT_GE(carried, 15);
   EXPECT_EQ(zq_chart_entries(15), nullptr);
 }
 

@@ -20,7 +20,7 @@ using zqfacts::ChartFacts;
 
 class CarriedChartFactsTest : public SharedChartTest {};
 
-TEST_P(CarriedChartFactsTest, HasAFullRowUnderItsFamily) {
+TEST_P(CarriedChartFactsTest, HasARowUnderItsFamily) {
   EXPECT_EQ(zqfacts::carried_family(number()), facts().family);
   EXPECT_FALSE(facts().data.empty());
   EXPECT_FALSE(facts().symbols.empty());
@@ -55,9 +55,10 @@ TEST(ChartFactsTable, EveryRowIsKnownOnceAndByItsNumber) {
   }
   EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
-  // Charts 1 to 32 without 15: the model's 31 charts.
+  // Charts 1 to 32 without 15: the model's 31 charts, every one carried.
   EXPECT_EQ(numbers.size(), 31u);
   EXPECT_EQ(zqfacts::chart_facts(15), nullptr);
+  EXPECT_EQ(zqfacts::carried_charts(), numbers);
 }
 
 // The chart lists the tests take from the table have the model's charts: a
