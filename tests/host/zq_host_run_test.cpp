@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "chart_facts.h"
 #include "chart_methods.h"
 #include "debug_recorder.h"
 #include "host_fixture.h"
@@ -28,6 +29,14 @@ RunOutcome run(const RunOptions& options, const std::string& input,
   std::ostringstream out, err;
   const int status = zqhost::run_zq_host(options, in, out, err, hooks);
   return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
 }
 
 RunOptions chart(int number) {
@@ -130,6 +139,58 @@ TEST(ZqHostRunTest, OptionsThatCannotRunAreUsageErrors) {
   for (const char* bad : {"P", "=Piii", "P=", "P=Piii=x", ""}) {
     EXPECT_FALSE(zqhost::parse_loop(bad, loop, error)) << bad;
     EXPECT_EQ(error, std::string("a loop is written OUT=IN, not '") + bad + "'");
+  }
+}
+
+// The column names of a chart's data in port order: a matrix by element in
+// column-major order, each element name quoted.
+std::vector<std::string> columns_of(const zqfacts::ChartFacts& chart,
+                                    const std::vector<int>& data) {
+  std::vector<std::string> names;
+  for (int d : data) {
+    const zqfacts::Datum& datum = chart.data[static_cast<size_t>(d)];
+    if (datum.rows == 1 && datum.cols == 1) {
+      names.push_back(datum.name);
+      continue;
+    }
+    for (int j = 1; j <= datum.cols; ++j) {
+      for (int i = 1; i <= datum.rows; ++i) {
+        names.push_back("\"" + std::string(datum.name) + "(" + std::to_string(i) + "," +
+                        std::to_string(j) + ")\"");
+      }
+    }
+  }
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text = "t";
+  for (const std::string& name : names) text += "," + name;
+  return text;
+}
+
+// Every chart of the model runs from its input columns and prints its output
+// columns, one row per step; the model has no chart 15.
+TEST(ZqHostRunTest, EveryChartOfTheModelRuns) {
+  ASSERT_EQ(zqfacts::model_charts().size(), 31u);
+  for (const zqfacts::ChartFacts& facts : zqfacts::model_charts()) {
+    SCOPED_TRACE(facts.number);
+    const std::vector<std::string> inputs = columns_of(facts, zqfacts::input_data(facts));
+    const std::vector<std::string> outputs = columns_of(facts, zqfacts::output_data(facts));
+    std::string rows = joined(inputs) + "\n";
+    for (const char* t : {"0", "0.5"}) {
+      rows += t;
+      for (size_t k = 0; k < inputs.size(); ++k) rows += ",0.25";
+      rows += "\n";
+    }
+    const RunOutcome r = run(chart(facts.number), rows);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], joined(outputs));
+    for (size_t k = 1; k < lines.size(); ++k) {
+      EXPECT_EQ(split(lines[k], ',').size(), outputs.size() + 1) << lines[k];
+    }
   }
 }
 
@@ -277,14 +338,6 @@ TEST(ZqHostRunTest, ARunPutsThePreviousSessionBack) {
 }  // namespace
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
 
 const char* kAttitudeHeader =
     "Qangolo,Qbias,Rmisura,dt,gyro,accZ,accX,Piii(1,1),Piii(2,1),Piii(1,2),Piii(2,2),bias,"
