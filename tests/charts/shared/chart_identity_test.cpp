@@ -11,7 +11,9 @@
 
 #include "chart_entries.h"
 #include "chart_info_checks.h"
+#include "marshal_recorder.h"
 #include "sf_rtw_info.h"
+#include "sf_runtime.h"
 #include "shared_chart_test.h"
 
 namespace zqcharttest {
@@ -118,8 +120,22 @@ TEST_P(ChartIdentityTest, AutoinheritanceDescribesThePortsWhole) {
 }
 
 TEST_P(ChartIdentityTest, ResolvedFunctionsWhole) {
+  zqtest::MarshalRecorder recorder;
   MxPtr info(entries().build_name_capture_info());
   zqtest::expect_resolved_functions(info.get(), facts());
+  if (!facts().resolvedFunctions.empty()) return;
+  // Without a library function the answer is made from no data as a real
+  // 0x1 double named "nameCaptureInfo", and handed on through one copy.
+  const std::vector<SfMxCall>& calls = recorder.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].function, SfMxFunction::FromNative);
+  EXPECT_EQ(calls[0].name, "nameCaptureInfo");
+  EXPECT_EQ(calls[0].typeCode, sfTypeDouble);
+  EXPECT_EQ(calls[0].complexity, 0);
+  EXPECT_EQ(calls[0].ndims, 2);
+  EXPECT_EQ(calls[0].dims, (std::vector<int>{0, 1}));
+  EXPECT_EQ(calls[1].function, SfMxFunction::TakeCopy);
+  EXPECT_EQ(calls[1].persistent, 0);
 }
 
 TEST_P(ChartIdentityTest, UsesValueIsAnEmptyRowCell) {
