@@ -113,6 +113,19 @@ function info = expected_autoinheritance(chart)
     case 'rotation'
       inputs = port_info(ones(6, 2));
       outputs = port_info(ones(3, 2));
+    case 'correction'
+      inputs = port_info(ones(5, 2));
+      outputs = port_info(ones(2, 2));
+    case 'differencing'
+      inputs = port_info(ones(6, 2));
+      outputs = port_info(ones(6, 2));
+    case 'clamp'
+      if chart == 30
+        inputs = port_info([1 1]);  % u
+      else
+        inputs = port_info([1 1; 1 1]);  % W, Z
+      end
+      outputs = port_info([1 1]);
   end
   info = struct('checksum', facts.autoinheritanceChecksum, 'inputs', {inputs}, ...
                 'parameters', zeros(0, 0), 'outputs', {outputs}, 'locals', zeros(0, 0));
@@ -222,9 +235,9 @@ function resolved_velocity()
 end
 
 function resolved_empty()
-  % Chart 30 is not carried by this module yet, so its number names no chart,
-  % like 15, 0 and 33: each answers a 0x0 double.
-  for chart = [30 15 0 33]
+  % 15, 0, -3 and 33 name no chart: each answers a 0x0 double (a clamp chart,
+  % which resolved no function, answers 0x1 instead: zq_check_clamp).
+  for chart = [15 0 -3 33]
     zq_assert_same(call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', chart), ...
                    zeros(0, 0), sprintf('chart %d', chart));
   end
