@@ -10,6 +10,7 @@ function cases = zq_check_clamp()
   cases(end + 1) = struct('name', 'wz_clamp_c32_rows', 'run', @wz_clamp_rows);
   cases(end + 1) = struct('name', 'same_bits_as_embedded_host', 'run', @same_as_embedded_host);
   cases(end + 1) = struct('name', 'state_and_round_trip', 'run', @state_round_trip);
+  cases(end + 1) = struct('name', 'restore_errors_name_the_entry', 'run', @restore_errors);
   cases(end + 1) = struct('name', 'resolved_functions_empty_0x1', 'run', @resolved_functions);
 end
 
@@ -217,13 +218,18 @@ function same_as_embedded_host()
   end
 end
 
-function state = high_level_state(chart, output, flag)
+% The name of the chart's one output, its first state entry.
+function name = output_name(chart)
   if chart == 30
     name = 'y';
   else
     name = 'Wz';
   end
-  values = struct(name, output, sprintf('is_active_c%d_Zorvek_Quelsim1', chart), uint8(flag));
+end
+
+function state = high_level_state(chart, output, flag)
+  values = struct(output_name(chart), output, sprintf('is_active_c%d_Zorvek_Quelsim1', chart), ...
+                  uint8(flag));
   state = struct('chartChecksum', zq_chart_facts(chart).checksumWords, 'values', values);
 end
 
@@ -251,6 +257,40 @@ function state_round_trip()
     zq_block_gateway('method', h, 102);
     zq_assert_same(zq_block_gateway('method', h, 144).values.(flag), uint8(0), ...
                    [what ': flag after initialize']);
+    zq_block_gateway('method', h, 107);
+    clear cleanup;
+  end
+end
+
+function restore_errors()
+  % Entry (the output, or the flag), its bad value, the module's message, and
+  % whether the output was restored before the failing entry.
+  for chart = [30 32]
+    output = output_name(chart);
+    flag = sprintf('is_active_c%d_Zorvek_Quelsim1', chart);
+    table = {
+      output, int32(5), sprintf('Class mismatch for variable ''%s''. Expected ''double'', Actual ''int32''.', output), false;
+      output, [1 2], sprintf('Size mismatch for MATLAB expression ''%s''. Expected = 1x1 Actual = 1x2', output), false;
+      output, complex(1, 2), sprintf('Assignment of complex data to noncomplex data ''%s''.', output), false;
+      flag, 1, sprintf('Class mismatch for variable ''%s''. Expected ''uint8'', Actual ''double''.', flag), true;
+      flag, uint8([1 1]), sprintf('Size mismatch for MATLAB expression ''%s''. Expected = 1x1 Actual = 1x2', flag), true;
+    };
+    [h, cleanup] = zq_started_block(chart);
+    for i = 1:size(table, 1)
+      what = sprintf('chart %d, case %d', chart, i);
+      zq_block_gateway('set_output', h, 1, 11);
+      state = high_level_state(chart, 22, 1);
+      state.values.(table{i, 1}) = table{i, 2};
+      zq_assert_error(@() zq_block_gateway('method', h, 145, state), ...
+                      zq_mex_message('zq_block_gateway', table{i, 3}), '');
+      if table{i, 4}
+        kept = 22;
+      else
+        kept = 11;
+      end
+      zq_assert_bits(zq_block_gateway('output', h, 1), kept, [what ': output']);
+      zq_assert_same(zq_block_gateway('method', h, 144).values.(flag), uint8(0), [what ': flag']);
+    end
     zq_block_gateway('method', h, 107);
     clear cleanup;
   end
