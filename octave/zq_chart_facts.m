@@ -1,16 +1,17 @@
 function facts = zq_chart_facts(chart)
-% ZQ_CHART_FACTS  What the model's build fixed for one chart of the conversion,
-% attitude, velocity or rotation families: its checksum words (1x4 double), the
-% texts its information queries compare with, and its family ("rad2deg",
-% "deg2rad", "attitude", "velocity" or "rotation"). zq_chart_facts() lists the
-% chart numbers it knows.
+% ZQ_CHART_FACTS  What the model's build fixed for one of its 31 charts: its
+% checksum words (1x4 double), the texts its information queries compare with,
+% and its family ("rad2deg", "deg2rad", "attitude", "velocity", "rotation",
+% "correction" (c5), "differencing" (c10) or "clamp" (c30, c32)).
+% zq_chart_facts() lists the chart numbers, 1 to 32 without 15.
   rad2deg = [2 3 4 7 8 9 12 13 14 17 18 19];
   deg2rad = [16 20 21];
   attitude = [1 6 11];
   velocity = [23 24 25 26 27 29];
   rotation = [22 28 31];
+  others = [5 10 30 32];
   if nargin == 0
-    facts = sort([rad2deg deg2rad attitude velocity rotation]);
+    facts = sort([rad2deg deg2rad attitude velocity rotation others]);
     return;
   end
   if any(chart == rad2deg)
@@ -40,6 +41,18 @@ function facts = zq_chart_facts(chart)
   elseif chart == 31
     facts = make('rotation', [465292897 1627745914 2407618250 2744631786], ...
                  'AMpNJxsHumkrByOI3kEbEG', 'Fz9YQEWMrrbIVYIlaDTMjC');
+  elseif chart == 5
+    facts = make('correction', [563672739 1756193237 351280468 3426353703], ...
+                 'sQT95gE6KxTRtQPMbyVBSE', 'U8oslJaEcNt8MP8MOcVtkE');
+  elseif chart == 10
+    facts = make('differencing', [4184016618 3422663599 868711672 2244133159], ...
+                 'kAWj62XqVv6OCoHR0p3aJH', 'mTtvU8F3kmvmG1OMaD9f6B');
+  elseif chart == 30
+    facts = make('clamp', [3480919876 1467832716 2303675959 3569617922], ...
+                 'nShAwdPDpXiR3DVbVJ8PtG', 'Tj7RH2bu4o207a9GyAPYuD');
+  elseif chart == 32
+    facts = make('clamp', [4270313573 2905724859 707564639 4027437696], ...
+                 '4NpdAzbDpyPnOxfrR3QLCB', 'vRCbBrpHpZ8Gv0S1yQWQtB');
   else
     error('zq:check', 'no facts for chart %d', chart);
   end

@@ -20,6 +20,22 @@ function [inputs, outputs] = zq_chart_ports(chart)
       inputs = [1 1 1 1 1 1];
       % c22 AX AY AZ, c28 VX VY VZ, c31 U V W
       outputs = [1 1 1];
+    case 5
+      % The Phi Bx By Bz; Cxxx Cyyy
+      inputs = [1 1 1 1 1];
+      outputs = [1 1];
+    case 10
+      % X Y Z Xo Yo Zo; Vx Vy Vz Xold Yold Zold
+      inputs = [1 1 1 1 1 1];
+      outputs = [1 1 1 1 1 1];
+    case 30
+      % u; y
+      inputs = 1;
+      outputs = 1;
+    case 32
+      % W Z; Wz
+      inputs = [1 1];
+      outputs = 1;
     otherwise
       error('zq:check', 'no port table for chart %d', chart);
   end

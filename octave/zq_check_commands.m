@@ -12,6 +12,10 @@ function cases = zq_check_commands()
   cases(end + 1) = struct('name', 'resolved_functions_conversion', 'run', @resolved_conversion);
   cases(end + 1) = struct('name', 'resolved_functions_attitude', 'run', @resolved_attitude);
   cases(end + 1) = struct('name', 'resolved_functions_velocity', 'run', @resolved_velocity);
+  cases(end + 1) = struct('name', 'resolved_functions_field_correction_c5', 'run', ...
+                          @resolved_field_correction);
+  cases(end + 1) = struct('name', 'resolved_functions_position_differencing_c10', 'run', ...
+                          @resolved_position_differencing);
   cases(end + 1) = struct('name', 'resolved_functions_empty_answers', 'run', @resolved_empty);
   cases(end + 1) = struct('name', 'empty_chart_numbers', 'run', @empty_chart_numbers);
   cases(end + 1) = struct('name', 'mex_unlock', 'run', @mex_unlock);
@@ -113,6 +117,19 @@ function info = expected_autoinheritance(chart)
     case 'rotation'
       inputs = port_info(ones(6, 2));
       outputs = port_info(ones(3, 2));
+    case 'correction'
+      inputs = port_info(ones(5, 2));
+      outputs = port_info(ones(2, 2));
+    case 'differencing'
+      inputs = port_info(ones(6, 2));
+      outputs = port_info(ones(6, 2));
+    case 'clamp'
+      if chart == 30
+        inputs = port_info([1 1]);  % u
+      else
+        inputs = port_info([1 1; 1 1]);  % W, Z
+      end
+      outputs = port_info([1 1]);
   end
   info = struct('checksum', facts.autoinheritanceChecksum, 'inputs', {inputs}, ...
                 'parameters', zeros(0, 0), 'outputs', {outputs}, 'locals', zeros(0, 0));
@@ -221,10 +238,38 @@ function resolved_velocity()
   end
 end
 
+function resolved_field_correction()
+  expected = [
+    record('', 'cos', 'elfun/cos.m', 1343830372, 0);
+    record('elfun/cos.m', 'eml_scalar_cos', 'elfun/eml_scalar_cos.m', 1286818722, 0);
+    record('', 'sin', 'elfun/sin.m', 1343830386, 0);
+    record('elfun/sin.m', 'eml_scalar_sin', 'elfun/eml_scalar_sin.m', 1286818736, 0);
+    record('', 'mtimes', 'ops/mtimes.m', 1289519692, 0);
+  ];
+  zq_assert(isequal(size(expected), [5 1]), 'the expected table is not a column');
+  zq_assert_same(call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', 5), expected, ...
+                 'chart 5');
+end
+
+function resolved_position_differencing()
+  % The division by the fixed interval: mrdivide, resolved to a .p file,
+  % carries the only nonzero mFileTimeLo.
+  expected = [
+    record('', 'mrdivide', 'ops/mrdivide.p', 1357951548, 1319729966);
+    record('ops/mrdivide.p', 'rdivide', 'ops/rdivide.m', 1346510388, 0);
+    record('ops/rdivide.m', 'eml_scalexp_compatible', 'eml/eml_scalexp_compatible.m', ...
+           1286818796, 0);
+    record('ops/rdivide.m', 'eml_div', 'eml/eml_div.m', 1313347810, 0);
+  ];
+  zq_assert(isequal(size(expected), [4 1]), 'the expected table is not a column');
+  zq_assert_same(call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', 10), expected, ...
+                 'chart 10');
+end
+
 function resolved_empty()
-  % Chart 30 is not carried by this module yet, so its number names no chart,
-  % like 15, 0 and 33: each answers a 0x0 double.
-  for chart = [30 15 0 33]
+  % 15, 0, -3 and 33 name no chart: each answers a 0x0 double (a clamp chart,
+  % which resolved no function, answers 0x1 instead: zq_check_clamp).
+  for chart = [15 0 -3 33]
     zq_assert_same(call('get_eml_resolved_functions_info', 'Zorvek_Quelsim1', chart), ...
                    zeros(0, 0), sprintf('chart %d', chart));
   end

@@ -16,7 +16,8 @@ function status = zq_run_checks(varargin)
   files = varargin;
   if isempty(files)
     files = {'zq_check_sf_functions', 'zq_check_commands', 'zq_check_conversion', ...
-             'zq_check_simstate', 'zq_check_attitude', 'zq_check_velocity', 'zq_check_rotation'};
+             'zq_check_simstate', 'zq_check_attitude', 'zq_check_velocity', 'zq_check_rotation', ...
+             'zq_check_clamp'};
   end
   passed = 0;
   failed = 0;

@@ -21,13 +21,13 @@ add_test(NAME octave_build
                  MKOCTFILE=${ZQ_MKOCTFILE} CMAKE=${CMAKE_COMMAND} -j${zq_octave_jobs} all)
 set_tests_properties(octave_build PROPERTIES FIXTURES_SETUP zq_octave_mex TIMEOUT 1200)
 
-foreach(check sf_functions commands conversion simstate attitude velocity rotation)
+foreach(check sf_functions commands conversion simstate attitude velocity rotation clamp)
   add_test(NAME octave_${check}
            COMMAND ${ZQ_OCTAVE_CLI} --no-gui --norc --no-history --eval
                    "addpath('${CMAKE_SOURCE_DIR}/octave'); addpath('${ZQ_OCTAVE_OUT}'); exit(zq_run_checks('zq_check_${check}'))")
   set_tests_properties(octave_${check} PROPERTIES FIXTURES_REQUIRED zq_octave_mex TIMEOUT 300)
-  # The conversion, attitude, velocity and rotation checks compare with the
-  # embedded host.
+  # The conversion, attitude, velocity, rotation and clamp checks compare with
+  # the embedded host.
   if(TARGET zq-host)
     set_tests_properties(octave_${check} PROPERTIES ENVIRONMENT "ZQ_HOST_BIN=$<TARGET_FILE:zq-host>")
   endif()
