@@ -721,8 +721,50 @@ TEST_F(ZeroClampBlockTest, RegistrationSetsUpEachChartsDecisions) {
   EXPECT_EQ(mcdc.conditionEnds, (std::vector<int32_t>{34, 44}));
   EXPECT_EQ(mcdc.predicateCount, 3);
   EXPECT_EQ(mcdc.predicate, (std::vector<int32_t>{0, 1, -3}));
+
+  // Every full registration sets the decisions up, a second block of the
+  // chart as well; an initialize only re-attaches.
+  zqdbg::clear_log(machine_debug_instance);
+  HostBlock& second = started_block(32, "Zorvek_Quelsim1/WzClamp2");
+  EXPECT_EQ(coverage_calls(),
+            (Trace{
+                "sf_cov_setup_script(1,2,2,0,1,1,1,0,0,0,0,0,2,1)",
+                R"(sf_cov_setup_script_function(1,2,2,0,0,"eML_blk_kernel",0,-1,67))",
+                "sf_cov_setup_script_if(1,2,2,0,1,0,24,44,-1,59)",
+                "sf_cov_setup_script_mcdc(1,2,2,0,1,0,28,44,2,0,{28,38},{34,44},3,{0,1,-3})",
+            }));
+  zqdbg::clear_log(machine_debug_instance);
+  ASSERT_TRUE(zqhost::initialize(b32).ok());
+  EXPECT_EQ(zqdbg::log(machine_debug_instance), (Trace{"sf_debug_reset_instance(1,2,1)"}));
   zqhost::terminate(b30);
   zqhost::terminate(b32);
+  zqhost::terminate(second);
+}
+
+// The clamps' rows of the chart facts, which the suites over every chart
+// read, hold the same decisions.
+TEST(ZeroClampFacts, RowsHoldTheChartsDecisions) {
+  const zqfacts::CoverageFacts& c30 = facts_row(30).coverage;
+  EXPECT_EQ(c30.counts, (std::array<int, 9>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
+  ASSERT_EQ(c30.ifs.size(), 1u);
+  EXPECT_EQ(c30.ifs[0].offsets, (std::array<int, 4>{30, 39, -1, 52}));
+  EXPECT_TRUE(c30.mcdcs.empty());
+
+  const zqfacts::CoverageFacts& c32 = facts_row(32).coverage;
+  EXPECT_EQ(c32.counts, (std::array<int, 9>{1, 1, 0, 0, 0, 0, 0, 2, 1}));
+  ASSERT_EQ(c32.ifs.size(), 1u);
+  EXPECT_EQ(c32.ifs[0].offsets, (std::array<int, 4>{24, 44, -1, 59}));
+  ASSERT_EQ(c32.mcdcs.size(), 1u);
+  const zqfacts::McdcDecisionFacts& m = c32.mcdcs[0];
+  EXPECT_EQ(m.spanStart, 28);
+  EXPECT_EQ(m.spanEnd, 44);
+  EXPECT_EQ(m.firstCondition, 0);
+  EXPECT_EQ(std::vector<int32_t>(m.conditionStarts.begin(), m.conditionStarts.end()),
+            (std::vector<int32_t>{28, 38}));
+  EXPECT_EQ(std::vector<int32_t>(m.conditionEnds.begin(), m.conditionEnds.end()),
+            (std::vector<int32_t>{34, 44}));
+  EXPECT_EQ(std::vector<int32_t>(m.predicate.begin(), m.predicate.end()),
+            (std::vector<int32_t>{0, 1, -3}));
 }
 
 // The value a symbol holds in the open scope, bit for bit through its getter.
