@@ -670,35 +670,44 @@ TEST_F(ZeroClampBlockTest, WholeStepLogs) {
 // keeps them under script object 0.
 TEST_F(ZeroClampBlockTest, RegistrationSetsUpEachChartsDecisions) {
   DebuggerOn debugger;
+  // The log's coverage set-up, from the chart's set-up to the state marks.
   const auto coverage_calls = [] {
     Trace out;
     bool inside = false;
     for (const std::string& r : zqdbg::log(machine_debug_instance)) {
-      if (r.rfind("sf_cov_setup_transition(", 0) == 0) {
-        inside = true;
-        continue;
-      }
-      if (r.rfind("sf_debug_alloc_state_marks(", 0) == 0) inside = false;
+      if (r.rfind("sf_cov_setup_chart(", 0) == 0) inside = true;
       if (inside) out.push_back(r);
+      if (r.rfind("sf_debug_alloc_state_marks(", 0) == 0) inside = false;
     }
     return out;
   };
+  // The set-up calls of the template around a chart's own decisions.
+  const auto around = [](const std::string& ci, Trace decisions) {
+    Trace out = {"sf_cov_setup_chart(" + ci + ",0,0,0,0)",
+                 "sf_cov_setup_state(" + ci + ",0,0,0,0,0,0,null,null)",
+                 "sf_cov_setup_transition(" + ci + ",0,0,null,null,0,null)"};
+    out.insert(out.end(), decisions.begin(), decisions.end());
+    out.push_back("sf_debug_alloc_state_marks(" + ci + ",0,0,0,1,0)");
+    return out;
+  };
   HostBlock& b30 = running_facts_block(facts_row(30), "Zorvek_Quelsim1/Clamp");
-  EXPECT_EQ(coverage_calls(),
-            (Trace{
-                "sf_cov_setup_script(1,1,1,0,1,1,1,0,0,0,0,0,0,0)",
-                R"(sf_cov_setup_script_function(1,1,1,0,0,"eML_blk_kernel",0,-1,59))",
-                "sf_cov_setup_script_if(1,1,1,0,1,0,30,39,-1,52)",
-            }));
+  EXPECT_EQ(
+      coverage_calls(),
+      around("1,1,1", {
+                          "sf_cov_setup_script(1,1,1,0,1,1,1,0,0,0,0,0,0,0)",
+                          R"(sf_cov_setup_script_function(1,1,1,0,0,"eML_blk_kernel",0,-1,59))",
+                          "sf_cov_setup_script_if(1,1,1,0,1,0,30,39,-1,52)",
+                      }));
   zqdbg::clear_log(machine_debug_instance);
   HostBlock& b32 = running_facts_block(facts_row(32), "Zorvek_Quelsim1/WzClamp");
   EXPECT_EQ(coverage_calls(),
-            (Trace{
-                "sf_cov_setup_script(1,2,1,0,1,1,1,0,0,0,0,0,2,1)",
-                R"(sf_cov_setup_script_function(1,2,1,0,0,"eML_blk_kernel",0,-1,67))",
-                "sf_cov_setup_script_if(1,2,1,0,1,0,24,44,-1,59)",
-                "sf_cov_setup_script_mcdc(1,2,1,0,1,0,28,44,2,0,{28,38},{34,44},3,{0,1,-3})",
-            }));
+            around("1,2,1",
+                   {
+                       "sf_cov_setup_script(1,2,1,0,1,1,1,0,0,0,0,0,2,1)",
+                       R"(sf_cov_setup_script_function(1,2,1,0,0,"eML_blk_kernel",0,-1,67))",
+                       "sf_cov_setup_script_if(1,2,1,0,1,0,24,44,-1,59)",
+                       "sf_cov_setup_script_mcdc(1,2,1,0,1,0,28,44,2,0,{28,38},{34,44},3,{0,1,-3})",
+                   }));
   EXPECT_EQ(zqdbg::counts(machine_debug_instance).unmatched, 0u);
 
   const zqdbg::InstanceRecord* r30 = zqdbg::find_instance(machine_debug_instance, 1, 1);
@@ -727,12 +736,13 @@ TEST_F(ZeroClampBlockTest, RegistrationSetsUpEachChartsDecisions) {
   zqdbg::clear_log(machine_debug_instance);
   HostBlock& second = started_block(32, "Zorvek_Quelsim1/WzClamp2");
   EXPECT_EQ(coverage_calls(),
-            (Trace{
-                "sf_cov_setup_script(1,2,2,0,1,1,1,0,0,0,0,0,2,1)",
-                R"(sf_cov_setup_script_function(1,2,2,0,0,"eML_blk_kernel",0,-1,67))",
-                "sf_cov_setup_script_if(1,2,2,0,1,0,24,44,-1,59)",
-                "sf_cov_setup_script_mcdc(1,2,2,0,1,0,28,44,2,0,{28,38},{34,44},3,{0,1,-3})",
-            }));
+            around("1,2,2",
+                   {
+                       "sf_cov_setup_script(1,2,2,0,1,1,1,0,0,0,0,0,2,1)",
+                       R"(sf_cov_setup_script_function(1,2,2,0,0,"eML_blk_kernel",0,-1,67))",
+                       "sf_cov_setup_script_if(1,2,2,0,1,0,24,44,-1,59)",
+                       "sf_cov_setup_script_mcdc(1,2,2,0,1,0,28,44,2,0,{28,38},{34,44},3,{0,1,-3})",
+                   }));
   zqdbg::clear_log(machine_debug_instance);
   ASSERT_TRUE(zqhost::initialize(b32).ok());
   EXPECT_EQ(zqdbg::log(machine_debug_instance), (Trace{"sf_debug_reset_instance(1,2,1)"}));
