@@ -163,6 +163,7 @@ std::string kernel_case_name(const ::testing::TestParamInfo<KernelCase>& info) {
 // operation (which of them a processor hands on is its own choice).
 const KernelCase kFieldCorrectionCases[] = {
     {"General", {0.3, -0.7, 0.5, -1.25, 2.0}},
+    {"Grouping", {1.86, 0.25, -1.37, -4.71, -2.49}},
     {"ZeroAngles", {0.0, 0.0, 1.0, 2.0, 3.0}},
     {"NegativeZeroAngles", {-0.0, -0.0, -0.0, -0.0, 3.0}},
     {"NegativeZeroFieldNegativeBz", {0.0, 0.0, -0.0, -0.0, -3.0}},
@@ -180,6 +181,7 @@ const KernelCase kFieldCorrectionCases[] = {
 // Inputs X, Y, Z, Xo, Yo, Zo.
 const KernelCase kPositionDifferenceCases[] = {
     {"General", {12.5, -3.25, 100.0, 12.4, -3.5, 99.9}},
+    {"QuotientOfTheDifference", {29.52, -49.82, 3.92, 44.25, 37.14, 17.78}},
     {"Tenths", {1.0, 0.3, 0.7, 0.0, 0.0, 0.0}},
     {"SignedZeros", {0.0, -0.0, -0.0, 0.0, -0.0, 0.0}},
     {"PayloadNaNs", {kPayloadNaN, 2.0, kSignalingNaN, 1.0, kNegativePayloadNaN, 0.0}},

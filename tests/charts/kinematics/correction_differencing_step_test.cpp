@@ -41,6 +41,13 @@ constexpr double kQuarterTurn = std::numbers::pi / 2;  // the double nearest pi/
 // c10: X, Y, Z, Xo, Yo, Zo -> Vx, Vy, Vz, Xold, Yold, Zold.
 const StepCase kStepCases[] = {
     {"GeneralC5", 5, {0.3, -0.7, 0.5, -1.25, 2.0}, {0x1.15de9fef7008ep+1, -0x1.8481cb7bd6197p+1}},
+    // b x (1 + cos) - Bz x sin, each operation rounded: Bx x cos + Bx, a
+    // fused multiply-add or the exact value rounded once would give other
+    // bits in both outputs.
+    {"GroupingC5",
+     5,
+     {1.86, 0.25, -1.37, -4.71, -2.49},
+     {-0x1.0a6a77ec40596p+1, -0x1.f5d8529b4eef0p-1}},
     // Zero angles: 1 + cos(0) = 2 and Bz x sin(0) = 0, so the outputs are
     // twice Bx and By exactly, however large a finite Bz is.
     {"ZeroAnglesC5", 5, {0.0, 0.0, 1.0, 2.0, 3.0}, {2.0, 4.0}},
@@ -103,7 +110,13 @@ const StepCase kStepCases[] = {
      {0.3, -0.7, 0x1p-1070, -0x1.8p-1072, 0x1p-1073},
      {0x0.000000000001dp-1022, -0x0.000000000000dp-1022}},
 
-    {"GeneralC10",
+    // Each velocity a quotient of the difference: the difference times 10,
+    // or X / 0.1 - Xo / 0.1, would end one step further from zero.
+    {"QuotientOfTheDifferenceC10",
+     10,
+     {29.52, -49.82, 3.92, 44.25, 37.14, 17.78},
+     {-0x1.2699999999999p+7, -0x1.b2ccccccccccdp+9, -0x1.1533333333333p+7, 29.52, -49.82, 3.92}},
+    {"NearbyReferenceC10",
      10,
      {12.5, -3.25, 100.0, 12.4, -3.5, 99.9},
      {0x1.fffffffffffe0p-1, 2.5, 0x1.ffffffffffe00p-1, 12.5, -3.25, 100.0}},
@@ -192,13 +205,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorrectionDifferencingStepTest, ::testing::Value
                            return std::string(param.param.what);
                          });
 
-// The tenths case would pass for a product with 10 only if the product gave
-// the same bits: it does not.
-TEST(CorrectionDifferencingCases, TenthsTellAQuotientFromAProduct) {
+// The cases above that stand for the quotient by 0.1 would pass for a
+// product with 10 only if the product gave the same bits: it does not, for
+// each of the three velocities.
+TEST(CorrectionDifferencingCases, CasesTellAQuotientFromAProduct) {
   volatile double ten = 10.0;
+  EXPECT_EQ(0.3 * ten, 3.0);
   EXPECT_NE(zqtest::bits(0.3 * ten), zqtest::bits(2.9999999999999996));
   EXPECT_NE(zqtest::bits(0.7 * ten), zqtest::bits(6.999999999999999));
-  EXPECT_EQ(0.3 * ten, 3.0);
+  const double differences[] = {29.52 - 44.25, -49.82 - 37.14, 3.92 - 17.78};
+  const double quotients[] = {-0x1.2699999999999p+7, -0x1.b2ccccccccccdp+9, -0x1.1533333333333p+7};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NE(zqtest::bits(differences[k] * ten), zqtest::bits(quotients[k])) << k;
+  }
 }
 
 class CorrectionDifferencingBlockTest : public ChartTest {};

@@ -192,10 +192,14 @@ inline Scalars scalar_reference_outputs(int chart, const Scalars& in, const RefS
 }
 
 // Inputs with no zero, no symmetry and no angle at a multiple of a right
-// angle: every output differs from every other and from every input.
+// angle: every output differs from every other and from every input. They
+// also tell the tables' arithmetic from its near neighbours: c5's outputs
+// differ from b x cos + b, from a fused multiply-add and from the exact
+// value rounded once; each of c10's velocities differs from the difference
+// times 10 and from the difference of the two quotients.
 inline Scalars general_scalar_inputs(int chart) {
-  if (chart == 5) return {0.3, -0.7, 0.5, -1.25, 2.0};
-  return {12.5, -3.25, 100.0, 12.4, -3.5, 99.9};
+  if (chart == 5) return {1.86, 0.25, -1.37, -4.71, -2.49};
+  return {29.52, -49.82, 3.92, 44.25, 37.14, 17.78};
 }
 
 }  // namespace zqcharttest
