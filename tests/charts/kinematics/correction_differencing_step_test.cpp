@@ -501,11 +501,11 @@ class CorrectionDifferencingSymbolReadTest : public ChartTest,
 TEST_P(CorrectionDifferencingSymbolReadTest, EverySymbolReadsAtEveryLineStop) {
   const int chart = GetParam();
   const zqfacts::ChartFacts& facts = facts_row(chart);
-  Scalars special = chart == 5 ? Scalars{0.0, -0.0, -0.0, kPayloadNaN, 3.0}
+  Scalars unusual = chart == 5 ? Scalars{0.0, -0.0, -0.0, kPayloadNaN, 3.0}
                                : Scalars{-0.0, kSignalingNaN, 0.3, 0.0, 1.0, kInf};
   DebuggerOn debugger;
   HostBlock& block = running_facts_block(facts);
-  for (const Scalars& in : {general_scalar_inputs(chart), special}) {
+  for (const Scalars& in : {general_scalar_inputs(chart), unusual}) {
     std::vector<int> lines;
     std::map<int, RefVars> before;
     scalar_reference_run(chart, in, [&](int line, RefVars& v) {
