@@ -16,15 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "../kernel_vars.h"
 #include "correction_differencing_support.h"
 #include "field_correction_chart.h"
 #include "position_difference_chart.h"
 
 namespace zqcharttest {
 namespace {
-
-template <int N>
-using VarsOf = typename zq_chart::ChartTraits<N>::Vars;
 
 // A kernel context that logs each line notice and runs the action given for
 // that line, if any, with the kernel's variables, as a debugger's line stop
@@ -40,18 +38,6 @@ struct RecordingContext {
     if (it != actions.end()) it->second(*vars);
   }
 };
-
-// The storage of the symbol `name` in a chart's variables, found by name in
-// the module's symbol table, or nullptr.
-template <int N>
-double* symbol_storage(VarsOf<N>& v, const std::string& name) {
-  for (const zq_chart::Symbol& s : zq_chart::ChartTraits<N>::kSymbols) {
-    if (name == s.name) {
-      return reinterpret_cast<double*>(reinterpret_cast<unsigned char*>(&v) + s.offset);
-    }
-  }
-  return nullptr;
-}
 
 // Every variable but the inputs and nargin and nargout holds this before the
 // kernel runs: the kernel must overwrite it before anything reads it.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../kernel_vars.h"
 #include "rotation_charts.h"
 #include "rotation_test_support.h"
 
@@ -35,25 +36,10 @@ struct RecordingContext {
   }
 };
 
-template <int N>
-using VarsOf = typename zq_chart::ChartTraits<N>::Vars;
-
 // Variables as the step leaves them before the kernel: the inputs copied in,
 // nargin and nargout set, every other variable holding a marker the kernel
 // must overwrite before anything reads it.
 const double kMarker = std::bit_cast<double>(uint64_t{0x7ff80000000beef1ull});
-
-// The storage of the symbol `name` in a chart's variables, found by name in
-// the module's symbol table, or nullptr.
-template <int N>
-double* symbol_storage(VarsOf<N>& v, const std::string& name) {
-  for (const zq_chart::Symbol& s : zq_chart::ChartTraits<N>::kSymbols) {
-    if (name == s.name) {
-      return reinterpret_cast<double*>(reinterpret_cast<unsigned char*>(&v) + s.offset);
-    }
-  }
-  return nullptr;
-}
 
 template <int N>
 VarsOf<N> vars_before(const RotationInputs& in) {
