@@ -1,9 +1,12 @@
 #include "csv_input.h"
 
 #include <charconv>
+#include <cmath>
 #include <span>
 
+#include "byte_source.h"
 #include "number_text.h"
+#include "quoted_text.h"
 
 namespace zqhost {
 
@@ -13,21 +16,8 @@ constexpr int kNoColumn = -1;
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-std::vector<std::string_view> split_fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const size_t comma = line.find(',');
-    fields.push_back(trim(line.substr(0, comma)));
-    if (comma == std::string_view::npos) break;
-    line.remove_prefix(comma + 1);
-  }
-  return fields;
 }
 
 std::string_view unquote(std::string_view field) {
@@ -126,64 +116,6 @@ bool find_target(std::string_view name, std::span<const ChartData> data, ColumnT
   return false;
 }
 
-// The lines of a table: the header, then its rows as numbers, one per header
-// column; blank lines are skipped. Throws InputError.
-class TableReader {
- public:
-  explicit TableReader(std::istream& in) : in_(in) {}
-
-  // The header's column names: the first line that is not blank.
-  std::vector<std::string> header(const char* table) {
-    std::string text;
-    while (std::getline(in_, text)) {
-      ++line_;
-      if (!trim(text).empty()) {
-        names_ = split_header(text);
-        return names_;
-      }
-    }
-    if (in_.bad()) throw InputError(std::string("the ") + table + " could not be read");
-    throw InputError(std::string("the ") + table + " has no header line");
-  }
-  int line() const { return line_; }
-
-  // The next row; false at the end of the table.
-  bool next_row(std::vector<double>& values, const char* table) {
-    std::string text;
-    while (std::getline(in_, text)) {
-      ++line_;
-      if (trim(text).empty()) continue;
-      const std::vector<std::string_view> fields = split_fields(text);
-      const size_t expected = names_.size();
-      if (fields.size() < expected) {
-        throw InputError(where(line_, fields.size()) + " ('" + names_[fields.size()] + "'): " +
-                         count_of_fields(fields.size()) + ", expected " + std::to_string(expected));
-      }
-      if (fields.size() > expected) {
-        throw InputError(where(line_, expected) + ": " + count_of_fields(fields.size()) +
-                         ", expected " + std::to_string(expected));
-      }
-      values.resize(expected);
-      for (size_t column = 0; column < expected; ++column) {
-        const std::optional<double> value = parse_double(fields[column]);
-        if (!value) {
-          throw InputError(where(line_, column) + " ('" + names_[column] + "'): '" +
-                           std::string(fields[column]) + "' is not a number");
-        }
-        values[column] = *value;
-      }
-      return true;
-    }
-    if (in_.bad()) throw InputError(std::string("the ") + table + " could not be read");
-    return false;
-  }
-
- private:
-  std::istream& in_;
-  int line_ = 0;
-  std::vector<std::string> names_;
-};
-
 }  // namespace
 
 std::vector<std::string> column_names(const ChartData& data) {
@@ -201,12 +133,66 @@ std::vector<std::string> column_names(const ChartData& data) {
   return names;
 }
 
-std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& chart) {
-  TableReader reader(in);
-  const std::vector<std::string> header = reader.header("input");
-  const int headerLine = reader.line();
+const std::vector<std::string>& TableReader::header() {
+  std::string_view text;
+  while (lines_.next(text, table_)) {
+    if (!trim(text).empty()) {
+      headerLine_ = lines_.line();
+      names_ = split_header(text);
+      return names_;
+    }
+  }
+  throw InputError(std::string("the ") + table_ + " has no header line");
+}
 
-  std::vector<ColumnTarget> columns;
+std::string TableReader::where(int line, size_t column) const {
+  return zqhost::where(line, column) + " (" + quoted(names_[column]) + ")";
+}
+
+std::string_view TableReader::field(size_t column) const {
+  std::string_view rest = row_;
+  for (size_t i = 0; i < column; ++i) rest.remove_prefix(rest.find(',') + 1);
+  return trim(rest.substr(0, rest.find(',')));
+}
+
+bool TableReader::next_row(std::vector<double>& values) {
+  std::string_view text;
+  while (lines_.next(text, table_)) {
+    if (trim(text).empty()) continue;
+    row_ = text;
+    const size_t expected = names_.size();
+    size_t count = 1;
+    for (char c : text) count += c == ',';
+    const int line = lines_.line();
+    if (count < expected) {
+      throw InputError(where(line, count) + ": " + count_of_fields(count) + ", expected " +
+                       std::to_string(expected));
+    }
+    if (count > expected) {
+      throw InputError(zqhost::where(line, expected) + ": " + count_of_fields(count) +
+                       ", expected " + std::to_string(expected));
+    }
+    values.resize(expected);
+    std::string_view rest = text;
+    for (size_t column = 0; column < expected; ++column) {
+      const size_t comma = rest.find(',');
+      const std::string_view field = trim(rest.substr(0, comma));
+      const std::optional<double> value = parse_double(field);
+      if (!value) {
+        throw InputError(where(line, column) + ": " + quoted(field) + " is not a number");
+      }
+      values[column] = *value;
+      rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    }
+    return true;
+  }
+  return false;
+}
+
+InputTable::InputTable(LineReader& lines, const ChartTraits& chart)
+    : chart_(chart), reader_(lines, "input") {
+  const std::vector<std::string>& header = reader_.header();
+  const int headerLine = reader_.header_line();
   std::vector<std::vector<bool>> covered(chart.inputs.size());
   for (size_t port = 0; port < chart.inputs.size(); ++port) {
     covered[port].assign(static_cast<size_t>(chart.inputs[port].width()), false);
@@ -218,18 +204,21 @@ std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& char
     if (name == "t") {
       if (haveTime) throw InputError(where(headerLine, column) + ": duplicate column 't'");
       haveTime = true;
-      target.time = true;
-    } else if (!find_target(name, chart.inputs, target)) {
-      throw InputError(where(headerLine, column) + ": unknown column '" + name + "' (chart " +
+      timeColumn_ = column;
+      columns_.push_back({true, kNoColumn, 0});
+      continue;
+    }
+    if (!find_target(name, chart.inputs, target)) {
+      throw InputError(where(headerLine, column) + ": unknown column " + quoted(name) + " (chart " +
                        std::to_string(chart.number) + " takes: t, " + column_list(chart.inputs) +
                        ")");
-    } else {
-      auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
-      if (*element)
-        throw InputError(where(headerLine, column) + ": duplicate column '" + name + "'");
-      *element = true;
     }
-    columns.push_back(target);
+    auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
+    if (*element) {
+      throw InputError(where(headerLine, column) + ": duplicate column " + quoted(name));
+    }
+    *element = true;
+    columns_.push_back({false, target.port, target.element});
   }
   for (size_t port = 0; port < chart.inputs.size(); ++port) {
     const std::vector<std::string> names = column_names(chart.inputs[port]);
@@ -240,32 +229,57 @@ std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& char
       }
     }
   }
+}
 
-  std::vector<InputRow> rows;
-  std::vector<double> values;
-  while (reader.next_row(values, "input")) {
-    InputRow row{reader.line(), std::nullopt, {}};
-    for (const ChartData& data : chart.inputs) {
-      row.ports.emplace_back(static_cast<size_t>(data.width()), 0.0);
-    }
-    for (size_t column = 0; column < values.size(); ++column) {
-      const ColumnTarget& target = columns[column];
-      if (target.time) {
-        row.time = values[column];
-      } else {
-        row.ports[static_cast<size_t>(target.port)][static_cast<size_t>(target.element)] =
-            values[column];
-      }
-    }
-    rows.push_back(std::move(row));
+bool InputTable::next(InputRow& row) {
+  if (!reader_.next_row(values_)) return false;
+  row.line = reader_.line();
+  row.time.reset();
+  row.ports.resize(chart_.inputs.size());
+  for (size_t port = 0; port < chart_.inputs.size(); ++port) {
+    row.ports[port].resize(static_cast<size_t>(chart_.inputs[port].width()));
   }
+  for (size_t column = 0; column < values_.size(); ++column) {
+    const Target& target = columns_[column];
+    if (target.time) {
+      row.time = values_[column];
+    } else {
+      row.ports[static_cast<size_t>(target.port)][static_cast<size_t>(target.element)] =
+          values_[column];
+    }
+  }
+  if (row.time) {
+    const double time = *row.time;
+    if (!std::isfinite(time)) {
+      throw InputError(reader_.where(row.line, timeColumn_) + ": " +
+                       quoted(reader_.field(timeColumn_)) + " is not a finite time");
+    }
+    if (lastTime_ && time < *lastTime_) {
+      throw InputError(reader_.where(row.line, timeColumn_) + ": t = " + format_double(time) +
+                       " comes before the previous row's t = " + format_double(*lastTime_) +
+                       " (time does not run backwards)");
+    }
+    lastTime_ = time;
+  }
+  return true;
+}
+
+std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& chart) {
+  StreamSource source(in);
+  LineReader lines(source);
+  InputTable table(lines, chart);
+  std::vector<InputRow> rows;
+  InputRow row;
+  while (table.next(row)) rows.push_back(row);
   return rows;
 }
 
 TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
-  TableReader reader(in);
-  const std::vector<std::string> header = reader.header("truth file");
-  TruthTable table{reader.line(), kNoColumn, {}, {}};
+  StreamSource source(in);
+  LineReader lines(source);
+  TableReader reader(lines, "truth file");
+  const std::vector<std::string>& header = reader.header();
+  TruthTable table{reader.header_line(), kNoColumn, {}, {}};
 
   std::vector<std::vector<bool>> covered(chart.outputs.size());
   for (size_t port = 0; port < chart.outputs.size(); ++port) {
@@ -282,13 +296,13 @@ TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
       continue;
     }
     if (!find_target(name, chart.outputs, target)) {
-      throw InputError(where(table.headerLine, column) + ": unknown column '" + name + "' (chart " +
-                       std::to_string(chart.number) + " outputs: " + column_list(chart.outputs) +
-                       ")");
+      throw InputError(where(table.headerLine, column) + ": unknown column " + quoted(name) +
+                       " (chart " + std::to_string(chart.number) +
+                       " outputs: " + column_list(chart.outputs) + ")");
     }
     auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
     if (*element) {
-      throw InputError(where(table.headerLine, column) + ": duplicate column '" + name + "'");
+      throw InputError(where(table.headerLine, column) + ": duplicate column " + quoted(name));
     }
     *element = true;
     const ChartData& output = chart.outputs[static_cast<size_t>(target.port)];
@@ -305,7 +319,7 @@ TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
   }
 
   std::vector<double> values;
-  while (reader.next_row(values, "truth file")) {
+  while (reader.next_row(values)) {
     TruthRow row{reader.line(), values[static_cast<size_t>(table.timeColumn)], {}};
     for (size_t column = 0; column < values.size(); ++column) {
       if (static_cast<int>(column) != table.timeColumn) row.values.push_back(values[column]);
@@ -333,28 +347,19 @@ const TruthRow& truth_row_at(const TruthTable& table, double time, const std::st
   return *found;
 }
 
-void write_output_header(std::ostream& out, const ChartTraits& chart) {
-  out << 't';
+void write_output_header(std::string& out, const ChartTraits& chart) {
+  out += 't';
   for (const ChartData& data : chart.outputs) {
     for (const std::string& name : column_names(data)) {
       // NAME(i,j) holds a comma: quoted, so that CSV readers keep it one column.
       if (data.width() == 1) {
-        out << ',' << name;
+        out += ',' + name;
       } else {
-        out << ",\"" << name << '"';
+        out += ",\"" + name + '"';
       }
     }
   }
-  out << '\n';
-}
-
-void write_output_row(std::ostream& out, double time,
-                      const std::vector<std::vector<double>>& outputs) {
-  out << format_double(time);
-  for (const std::vector<double>& port : outputs) {
-    for (double value : port) out << ',' << format_double(value);
-  }
-  out << '\n';
+  out += '\n';
 }
 
 }  // namespace zqhost

@@ -5,9 +5,12 @@
 // columns NAME(i,j) (1-based; a 1x1 input may be written NAME or NAME(1,1)).
 // Fields are separated by ','; in the header a comma inside parentheses or
 // double quotes is part of the name (NAME(i,j) and "NAME(i,j)" both work).
-// Blanks around a field and a final '\r' are ignored, and so are blank lines. Every row has one
-// field per header column, each a number as parse_double reads it. Errors name the line (1-based)
-// and the column (1-based, with its header name).
+// Lines end at LF, CR or CRLF, and a UTF-8 byte-order mark at the start is
+// skipped (see line_reader.h). Blanks around a field are ignored, and so are
+// blank lines. Every row has one field per header column, each a number as
+// parse_double reads it. An input's "t" is finite and never smaller than the
+// row before's. Errors name the line (1-based) and the column (1-based, with
+// its header name), and quote the input's text as quoted() does.
 //
 // Output CSV: "t", then the outputs in port order (matrices as "NAME(i,j)" in
 // column-major order, quoted for their comma), every value as format_double
@@ -24,9 +27,11 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart_table.h"
+#include "line_reader.h"
 
 namespace zqhost {
 
@@ -41,16 +46,65 @@ struct InputRow {
   std::vector<std::vector<double>> ports;  // one buffer per input port, column-major
 };
 
-// Reads the whole table for `chart`; throws InputError.
+// The rows of a table as numbers, one per header column; blank lines are
+// skipped. Throws InputError.
+class TableReader {
+ public:
+  // `table` names the table in messages about the whole of it ("input").
+  TableReader(LineReader& lines, const char* table) : lines_(lines), table_(table) {}
+
+  // The header's column names: the first line that is not blank.
+  const std::vector<std::string>& header();
+  int header_line() const { return headerLine_; }
+  // The next row's numbers; false at the end of the table.
+  bool next_row(std::vector<double>& values);
+  // The line of the row next_row gave last, and the text of one of its fields.
+  int line() const { return lines_.line(); }
+  std::string_view field(size_t column) const;
+  // "line L, column C ('NAME')" for a column of the header.
+  std::string where(int line, size_t column) const;
+
+ private:
+  LineReader& lines_;
+  const char* table_;
+  std::vector<std::string> names_;
+  int headerLine_ = 0;
+  std::string_view row_;
+};
+
+// The input table of `chart`, row by row.
+class InputTable {
+ public:
+  // Reads and checks the header; throws InputError.
+  InputTable(LineReader& lines, const ChartTraits& chart);
+
+  // The next row into `row` (its buffers are reused); false at the end.
+  // Throws InputError for a bad row or a time that is not finite or smaller
+  // than the row before's.
+  bool next(InputRow& row);
+
+ private:
+  struct Target {
+    bool time = false;
+    int port = -1;
+    int element = 0;
+  };
+
+  const ChartTraits& chart_;
+  TableReader reader_;
+  std::vector<Target> columns_;
+  size_t timeColumn_ = 0;
+  std::optional<double> lastTime_;
+  std::vector<double> values_;
+};
+
+// The whole input table of `chart` (every row in memory: for small tables).
 std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& chart);
 
 // Column names of a datum: NAME for 1x1, else NAME(i,j) in column-major order.
 std::vector<std::string> column_names(const ChartData& data);
 
-void write_output_header(std::ostream& out, const ChartTraits& chart);
-// One row: the time, then each output port's buffer (ports 1..m, in order).
-void write_output_row(std::ostream& out, double time,
-                      const std::vector<std::vector<double>>& outputs);
+void write_output_header(std::string& out, const ChartTraits& chart);
 
 // One compared column of a truth table: element `element` (column-major) of
 // output `output` (0-based in the chart's output order, port output+1).

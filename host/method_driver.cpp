@@ -14,14 +14,17 @@ void keep_error(MethodResult& result, const zqmx::MexError& error) {
 
 }  // namespace
 
-MethodResult call_method(HostBlock& block, int method, const mxArray* state) {
+MethodCaller::MethodCaller()
+    : time_(mxCreateDoubleMatrix(0, 0, mxREAL)),
+      states_(mxCreateDoubleMatrix(0, 0, mxREAL)),
+      inputs_(mxCreateDoubleMatrix(0, 0, mxREAL)),
+      code_(mxCreateDoubleScalar(0.0)) {}
+
+MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* state) {
   SFcnBlock* sfcn = block.sfcn();
   sfcn->errorStatus.clear();
-  MxPtr time(mxCreateDoubleMatrix(0, 0, mxREAL));
-  MxPtr states(mxCreateDoubleMatrix(0, 0, mxREAL));
-  MxPtr inputs(mxCreateDoubleMatrix(0, 0, mxREAL));
-  MxPtr code(mxCreateDoubleScalar(static_cast<double>(method)));
-  const mxArray* prhs[5] = {time.get(), states.get(), inputs.get(), code.get(), state};
+  *mxGetPr(code_.get()) = static_cast<double>(method);
+  const mxArray* prhs[5] = {time_.get(), states_.get(), inputs_.get(), code_.get(), state};
   mxArray* plhs[2] = {nullptr, sfun_slot_from_block(sfcn)};
   const int nrhs = method == kSetSimState ? 5 : 4;
 
@@ -34,8 +37,17 @@ MethodResult call_method(HostBlock& block, int method, const mxArray* state) {
   // Only 144 answers; anything else left in plhs[0] is not the host's to keep.
   MxPtr answer(plhs[0]);
   (void)answer;
-  result.errorStatus = sfcn->errorStatus;
+  if (!sfcn->errorStatus.empty()) result.errorStatus = sfcn->errorStatus;
   return result;
+}
+
+MethodResult MethodCaller::step(HostBlock& block, double time) {
+  block.sfcn()->time = time;
+  return call(block, kOutputs);
+}
+
+MethodResult call_method(HostBlock& block, int method, const mxArray* state) {
+  return MethodCaller().call(block, method, state);
 }
 
 MethodResult set_up(HostBlock& block) {
@@ -64,8 +76,7 @@ MethodResult process_parameters(HostBlock& block) {
 }
 
 MethodResult step(HostBlock& block, double time) {
-  block.sfcn()->time = time;
-  return call_method(block, kOutputs);
+  return MethodCaller().step(block, time);
 }
 
 StateResult get_sim_state(HostBlock& block) {

@@ -50,6 +50,18 @@ enum MethodCode : int {
 // call leaves in plhs[0] is destroyed: use get_sim_state to keep a 144 answer.
 MethodResult call_method(HostBlock& block, int method, const mxArray* state = nullptr);
 
+// Method calls that share one set of right-hand arguments, made once: a run's
+// steps pass the same arrays every time, as a host does.
+class MethodCaller {
+ public:
+  MethodCaller();
+  MethodResult call(HostBlock& block, int method, const mxArray* state = nullptr);
+  MethodResult step(HostBlock& block, double time);  // time, then 104
+
+ private:
+  MxPtr time_, states_, inputs_, code_;
+};
+
 MethodResult set_up(HostBlock& block);              // 111
 MethodResult start(HostBlock& block);               // 117
 MethodResult initialize(HostBlock& block);          // 102

@@ -1,18 +1,30 @@
 // Numbers as the embedded host reads and writes them in text: the shortest form
-// that reads back to the same double, with "NaN", "Inf", "-Inf" and "-0".
+// that reads back to the same double, with "NaN", "Inf", "-Inf" and "-0". The
+// input tables and the command line read numbers in one syntax: decimal, no
+// hexadecimal, no sign '+', nothing around the number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zqhost {
 
+// Room that write_double needs.
+inline constexpr size_t kDoubleTextSize = 32;
+
+// Writes the text of value at `first` (kDoubleTextSize bytes of room) and
+// returns its end.
+char* write_double(char* first, double value);
 // Shortest round-trip text of value; NaN of either sign prints "NaN".
 std::string format_double(double value);
 
 // The whole of text as a double (std::from_chars, general format; also "NaN",
 // "Inf", "-Inf", "inf", "nan"), or nothing when text is not exactly one number.
 std::optional<double> parse_double(std::string_view text);
+// The whole of text as an int: a number as parse_double reads it whose value is
+// whole and fits an int ("2", "2.0", "2e0"), or nothing.
+std::optional<int> parse_int(std::string_view text);
 
 }  // namespace zqhost

@@ -3,12 +3,19 @@
 //   zq-host run --chart N [--in FILE] [--out FILE] [--truth FILE] [--loop OUT=IN ...]
 //               [--dt SECONDS] [--mode normal|codegen|external] [--debug]
 //   zq-host call ARG...
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string_view>
 
+#include "byte_source.h"
+#include "number_text.h"
+#include "quoted_text.h"
 #include "zq_host_call.h"
 #include "zq_host_run.h"
 
@@ -28,9 +35,43 @@ bool same_file(const std::string& outPath, const std::string& readPath) {
   return std::filesystem::equivalent(outPath, readPath, error);
 }
 
+// --chart and --dt read as the input tables read numbers.
+void read_numbers(const std::string& chartText, const std::string& dtText,
+                  zqhost::RunOptions& options) {
+  const std::optional<int> chart = zqhost::parse_int(chartText);
+  if (!chart)
+    throw CLI::ValidationError("--chart", zqhost::quoted(chartText) + " is not a chart number");
+  options.chart = *chart;
+  if (dtText.empty()) return;
+  const std::optional<double> dt = zqhost::parse_double(dtText);
+  if (!dt) throw CLI::ValidationError("--dt", zqhost::quoted(dtText) + " is not a number");
+  options.dt = *dt;
+}
+
+// Closes the input file on every way out.
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int run_main(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    return run_main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "zq-host: out of memory\n";
+    return zqhost::kExitRunError;
+  }
+}
+
+namespace {
+
+int run_main(int argc, char** argv) {
   // The arguments of "call" are the module's own, negative numbers and texts
   // that look like options included: they are taken as they stand, not parsed.
   if (argc >= 2 && std::string_view(argv[1]) == "call") {
@@ -44,10 +85,10 @@ int main(int argc, char** argv) {
       ->allow_extras();
 
   zqhost::RunOptions options;
-  std::string inPath, outPath, truthPath;
+  std::string chartText, dtText, inPath, outPath, truthPath;
   std::vector<std::string> loops;
   CLI::App* run = app.add_subcommand("run", "Run one block of a chart over an input CSV");
-  run->add_option("--chart", options.chart, "Chart file number")->required();
+  run->add_option("--chart", chartText, "Chart file number")->required()->type_name("N");
   run->add_option("--in", inPath, "Input CSV (default: standard input)");
   run->add_option("--out", outPath, "Output CSV (default: standard output)");
   run->add_option("--truth", truthPath,
@@ -55,8 +96,8 @@ int main(int argc, char** argv) {
                   "its row at the same t");
   run->add_option("--loop", loops, "Feed output OUT of each step into input IN of the next")
       ->type_name("OUT=IN");
-  run->add_option("--dt", options.dt, "Step time when the input has no t column")
-      ->capture_default_str();
+  run->add_option("--dt", dtText, "Step time when the input has no t column (default 0.01)")
+      ->type_name("SECONDS");
   run->add_option("--mode", options.mode, "Simulation mode")
       ->check(CLI::IsMember({"normal", "codegen", "external"}))
       ->capture_default_str();
@@ -64,6 +105,7 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+    read_numbers(chartText, dtText, options);
     for (const std::string& text : loops) {
       zqhost::LoopPair loop;
       std::string problem;
@@ -79,11 +121,12 @@ int main(int argc, char** argv) {
     return usage_error(app, error);
   }
 
-  std::ifstream inFile, truthFile;
+  FileDescriptor inFile;
+  std::ifstream truthFile;
   std::ofstream outFile;
   if (!inPath.empty()) {
-    inFile.open(inPath);
-    if (!inFile) {
+    inFile.fd = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inFile.fd < 0) {
       std::cerr << "zq-host: cannot read " << inPath << '\n';
       return zqhost::kExitRunError;
     }
@@ -103,7 +146,7 @@ int main(int argc, char** argv) {
       return zqhost::kExitRunError;
     }
   }
-  std::istream& in = inPath.empty() ? std::cin : inFile;
+  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd);
   std::ostream& out = outPath.empty() ? std::cout : outFile;
   const int status = zqhost::run_zq_host(options, in, out, std::cerr);
   out.flush();
@@ -113,3 +156,5 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace

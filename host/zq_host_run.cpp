@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "chart_table.h"
@@ -10,6 +11,8 @@
 #include "matlab_session.h"
 #include "method_driver.h"
 #include "number_text.h"
+#include "output_writer.h"
+#include "quoted_text.h"
 #include "value_text.h"
 
 namespace zqhost {
@@ -69,117 +72,143 @@ std::string table_error(const char* table, const InputError& error) {
   return std::string("zq-host: ") + (located ? std::string(table) + " " : "") + what + "\n";
 }
 
-// A truth table and its row at the final step's time.
-struct TruthCheck {
-  TruthTable table;
-  const TruthRow* row = nullptr;
-};
-
 struct Runner {
+  Runner(const RunOptions& options_, const ChartTraits& chart_, std::ostream& out_,
+         std::ostream& err_, const RunHooks& hooks_)
+      : options(options_), chart(chart_), out(out_), err(err_), hooks(hooks_) {}
+
   const RunOptions& options;
   const ChartTraits& chart;
   std::ostream& out;
   std::ostream& err;
   const RunHooks& hooks;
-  // The outputs of the latest step, and whether every row was stepped.
+  OutputWriter writer{out};
+  MethodCaller caller;
+  // The outputs of the latest step, the time and line of the latest row, and
+  // whether every row was stepped.
   std::vector<std::vector<double>> outputs = std::vector<std::vector<double>>(chart.outputs.size());
+  size_t steps = 0;
+  double lastTime = 0.0;
+  int lastLine = 0;
   bool allStepped = false;
+
+  // A message on the error stream, after the rows computed so far.
+  void fail(const std::string& message) {
+    writer.flush();
+    err << message;
+  }
 
   bool report(const MethodResult& result, const std::string& what) {
     if (result.ok()) return true;
-    err << "zq-host: " << what << ": " << result.failure() << '\n';
+    fail("zq-host: " + what + ": " + result.failure() + '\n');
     return false;
   }
 
-  // Step k runs at the row's t, else at k*dt.
-  double step_time(const InputRow& row, size_t k) const {
-    return row.time ? *row.time : static_cast<double>(k) * options.dt;
-  }
-
-  // Steps every row; false when a step failed.
-  bool run_steps(HostBlock& block, const std::vector<InputRow>& rows) {
-    std::vector<std::optional<std::vector<double>>> carried(chart.inputs.size());
-    for (size_t k = 0; k < rows.size(); ++k) {
-      const InputRow& row = rows[k];
+  // Steps every row as it is read; false when a row or a step failed.
+  bool run_steps(HostBlock& block, InputTable& input) {
+    std::vector<std::vector<double>> carried(chart.inputs.size());
+    std::vector<bool> isCarried(chart.inputs.size(), false);
+    std::vector<std::pair<size_t, size_t>> loops;  // (output, input) of each loop
+    for (const LoopPair& loop : options.loops) {
+      loops.emplace_back(static_cast<size_t>(find_data(chart.outputs, loop.output)),
+                         static_cast<size_t>(find_data(chart.inputs, loop.input)));
+    }
+    InputRow row;
+    for (;;) {
+      try {
+        if (!input.next(row)) break;
+      } catch (const InputError& error) {
+        fail(table_error("input", error));
+        return false;
+      }
       for (size_t port = 0; port < chart.inputs.size(); ++port) {
-        const std::vector<double>& values = carried[port] ? *carried[port] : row.ports[port];
+        const std::vector<double>& values = isCarried[port] ? carried[port] : row.ports[port];
         std::span<double> buffer = block.input(static_cast<int>(port));
         std::copy(values.begin(), values.end(), buffer.begin());
       }
-      if (hooks.beforeStep) hooks.beforeStep(block, k);
-      const double time = step_time(row, k);
-      const MethodResult result = step(block, time);
-      if (!report(result, "step at line " + std::to_string(row.line) +
-                              " (t = " + format_double(time) + ")")) {
-        return false;
+      if (hooks.beforeStep) hooks.beforeStep(block, steps);
+      // Step k runs at the row's t, else at k*dt.
+      const double time = row.time ? *row.time : static_cast<double>(steps) * options.dt;
+      const MethodResult result = caller.step(block, time);
+      if (hooks.afterStep) hooks.afterStep(block, steps);
+      if (!result.ok()) {
+        return report(result, "step at line " + std::to_string(row.line) +
+                                  " (t = " + format_double(time) + ")");
       }
+      writer.begin_row(time);
       for (size_t port = 0; port < chart.outputs.size(); ++port) {
         std::span<double> buffer = block.output(static_cast<int>(port) + 1);
         outputs[port].assign(buffer.begin(), buffer.end());
+        writer.values(buffer);
       }
-      write_output_row(out, time, outputs);
-      for (const LoopPair& loop : options.loops) {
-        const int from = find_data(chart.outputs, loop.output);
-        const int to = find_data(chart.inputs, loop.input);
-        carried[static_cast<size_t>(to)] = outputs[static_cast<size_t>(from)];
+      writer.end_row();
+      for (const auto& [from, to] : loops) {
+        carried[to] = outputs[from];
+        isCarried[to] = true;
       }
+      ++steps;
+      lastTime = time;
+      lastLine = row.line;
     }
     allStepped = true;
     return true;
   }
 
-  // Reads the truth table and finds the row at the final step's time; false
-  // (with the message written) when it cannot serve.
-  bool prepare_truth(const std::vector<InputRow>& rows, TruthCheck& truth) {
+  // "NAME = value (truth T, error value-T)" for each compared output of the
+  // final step; false (with the message written) when the table has no single
+  // row at its time.
+  bool compare_with_truth(const TruthTable& truth) {
+    if (steps == 0) {
+      err << "zq-host: truth: the input has no rows, so there is no final step to compare\n";
+      return false;
+    }
+    const TruthRow* row = nullptr;
     try {
-      truth.table = read_truth_table(*options.truth, chart);
-      if (rows.empty()) {
-        err << "zq-host: truth: the input has no rows, so there is no final step to compare\n";
-        return false;
-      }
-      const double finalTime = step_time(rows.back(), rows.size() - 1);
-      truth.row =
-          &truth_row_at(truth.table, finalTime,
-                        "the final step (input line " + std::to_string(rows.back().line) + ")");
+      row = &truth_row_at(truth, lastTime,
+                          "the final step (input line " + std::to_string(lastLine) + ")");
     } catch (const InputError& error) {
       err << table_error("truth", error);
       return false;
     }
-    return true;
-  }
-
-  // "NAME = value (truth T, error value-T)" for each compared output.
-  void compare_with_truth(const TruthCheck& truth) {
-    for (size_t i = 0; i < truth.table.columns.size(); ++i) {
-      const TruthColumn& column = truth.table.columns[i];
+    for (size_t i = 0; i < truth.columns.size(); ++i) {
+      const TruthColumn& column = truth.columns[i];
       const double value =
           outputs[static_cast<size_t>(column.output)][static_cast<size_t>(column.element)];
-      const double expected = truth.row->values[i];
+      const double expected = row->values[i];
       err << column.name << " = " << format_double(value) << " (truth " << format_double(expected)
           << ", error " << format_double(value - expected) << ")\n";
     }
+    return true;
   }
 
   // Set-up, start, initialize and the steps; false when one of them failed.
-  bool drive(HostBlock& block, const std::vector<InputRow>& rows) {
-    write_output_header(out, chart);
-    bool ok = report(set_up(block), "set-up (method 111)");
-    if (ok) ok = report(start(block), "start (method 117)");
-    if (ok) ok = report(initialize(block), "initialize (method 102)");
-    if (ok) ok = run_steps(block, rows);
+  bool drive(HostBlock& block, InputTable& input) {
+    writer.header(chart);
+    bool ok = report(caller.call(block, kSetWorkWidths), "set-up (method 111)");
+    if (ok) ok = report(caller.call(block, kStart), "start (method 117)");
+    if (ok) ok = report(caller.call(block, kInitializeConditions), "initialize (method 102)");
+    if (ok) ok = run_steps(block, input);
     return ok;
   }
 
-  int run(std::istream& in) {
-    std::vector<InputRow> rows;
+  int run(ByteSource& source) {
+    LineReader lines(source, [this] { writer.flush(); });
+    std::optional<InputTable> input;
     try {
-      rows = read_input_table(in, chart);
+      input.emplace(lines, chart);
     } catch (const InputError& error) {
       err << table_error("input", error);
       return kExitRunError;
     }
-    TruthCheck truth;
-    if (options.truth != nullptr && !prepare_truth(rows, truth)) return kExitRunError;
+    std::optional<TruthTable> truth;
+    if (options.truth != nullptr) {
+      try {
+        truth = read_truth_table(*options.truth, chart);
+      } catch (const InputError& error) {
+        err << table_error("truth", error);
+        return kExitRunError;
+      }
+    }
 
     RunEnvironment environment(options.debug);
     MatlabSession& session = environment.session();
@@ -192,22 +221,24 @@ struct Runner {
 
     bool ok = false;
     try {
-      ok = drive(*block, rows);
+      ok = drive(*block, *input);
     } catch (...) {
       // Whatever cut the run short, the block is still terminated, so that the
-      // module's start count, debugger instance and lock do not outlive the run.
-      terminate(*block);
+      // module's start count, debugger instance and lock do not outlive the run;
+      // the rows computed so far stay written.
+      writer.flush();
+      caller.call(*block, kTerminate);
       throw;
     }
     // Terminate in every case: after a failed step or initialize it still frees
     // the chart instance, counts the stop and unlocks the module.
-    ok = report(terminate(*block), "terminate (method 107)") && ok;
-    out.flush();
+    ok = report(caller.call(*block, kTerminate), "terminate (method 107)") && ok;
+    writer.flush();
 
     for (const std::string& name : session.variable_names("base")) {
       err << name << " = " << value_text(session.get_variable("base", name)) << '\n';
     }
-    if (truth.row != nullptr && allStepped) compare_with_truth(truth);
+    if (truth && allStepped) ok = compare_with_truth(*truth) && ok;
     if (options.debug) {
       err << zqdbg::last_summary();
       zqdbg::clear_last_summary();
@@ -223,7 +254,7 @@ bool parse_loop(const std::string& text, LoopPair& loop, std::string& error) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size() ||
       text.find('=', equals + 1) != std::string::npos) {
-    error = "a loop is written OUT=IN, not '" + text + "'";
+    error = "a loop is written OUT=IN, not " + quoted(text);
     return false;
   }
   loop.output = text.substr(0, equals);
@@ -240,7 +271,7 @@ std::string check_options(const RunOptions& options) {
     return "zq-host does not know the ports of chart " + std::to_string(options.chart);
   }
   if (options.mode != "normal" && options.mode != "codegen" && options.mode != "external") {
-    return "unknown mode '" + options.mode + "' (normal, codegen or external)";
+    return "unknown mode " + quoted(options.mode) + " (normal, codegen or external)";
   }
   if (!std::isfinite(options.dt) || options.dt <= 0.0) {
     return "--dt must be a positive number of seconds";
@@ -250,23 +281,24 @@ std::string check_options(const RunOptions& options) {
     const int from = find_data(chart->outputs, loop.output);
     const int to = find_data(chart->inputs, loop.input);
     if (from < 0)
-      return "--loop: chart " + std::to_string(chart->number) + " has no output '" + loop.output +
-             "'";
+      return "--loop: chart " + std::to_string(chart->number) + " has no output " +
+             quoted(loop.output);
     if (to < 0)
-      return "--loop: chart " + std::to_string(chart->number) + " has no input '" + loop.input +
-             "'";
+      return "--loop: chart " + std::to_string(chart->number) + " has no input " +
+             quoted(loop.input);
     const ChartData& output = chart->outputs[static_cast<size_t>(from)];
     const ChartData& input = chart->inputs[static_cast<size_t>(to)];
     if (output.rows != input.rows || output.cols != input.cols) {
       return "--loop: " + loop.output + " and " + loop.input + " differ in size";
     }
-    if (fed[static_cast<size_t>(to)]) return "--loop: input '" + loop.input + "' is fed twice";
+    if (fed[static_cast<size_t>(to)])
+      return "--loop: input " + quoted(loop.input) + " is fed twice";
     fed[static_cast<size_t>(to)] = true;
   }
   return "";
 }
 
-int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, std::ostream& err,
                 const RunHooks& hooks) {
   const std::string problem = check_options(options);
   if (!problem.empty()) {
@@ -274,14 +306,22 @@ int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, 
     return kExitUsage;
   }
   try {
-    Runner runner{options, *find_chart_ports(options.chart), out, err, hooks};
+    Runner runner(options, *find_chart_ports(options.chart), out, err, hooks);
     return runner.run(in);
+  } catch (const std::bad_alloc&) {
+    err << "zq-host: out of memory\n";
   } catch (const std::exception& error) {
     err << "zq-host: " << error.what() << '\n';
   } catch (const zqmx::MexError& error) {
     err << "zq-host: " << error.message() << '\n';
   }
   return kExitRunError;
+}
+
+int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                const RunHooks& hooks) {
+  StreamSource source(in);
+  return run_zq_host(options, source, out, err, hooks);
 }
 
 }  // namespace zqhost

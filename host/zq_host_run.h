@@ -3,6 +3,11 @@
 // (104) per input row, terminate (107); then, on the error stream, the
 // base-workspace variables the module left, with a truth table the final step's
 // outputs beside their truth, and with debug the debugger's summary.
+//
+// The run streams: it reads a row, steps the block, writes the row and goes on,
+// holding one row at a time (only the truth table is held whole). The output
+// is flushed whenever the run has to wait for input, so rows reach a pipe as
+// they are computed.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +16,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "byte_source.h"
 
 namespace zqhost {
 
@@ -27,14 +34,15 @@ struct RunOptions {
   std::string mode = "normal";  // "normal", "codegen" or "external"
   bool debug = false;
   // --truth: a truth table (see csv_input.h) to compare the final step's outputs
-  // with; read before the run, so that a table that cannot serve stops it
+  // with; read before the run, so that a table that cannot be read stops it
   // before the block is set up. Not owned.
   std::istream* truth = nullptr;
 };
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRunError = 1;  // input or truth table, block error, MATLAB error
+inline constexpr int kExitRunError = 1;  // input or truth table, block error, MATLAB error,
+                                         // out of memory
 inline constexpr int kExitUsage = 2;     // a command line that cannot run
 
 // "OUT=IN" as a loop, or an error text.
@@ -47,15 +55,19 @@ std::string check_options(const RunOptions& options);
 class HostBlock;
 class MatlabSession;
 
-// Places where a test can reach into a run: after the block is made (before
-// set-up), and before step k (0-based) once its inputs are in the ports.
+// Places where a test or a benchmark can reach into a run: after the block is
+// made (before set-up), before step k (0-based) once its inputs are in the
+// ports, and after step k returned (before its row is written).
 struct RunHooks {
   std::function<void(MatlabSession&, HostBlock&)> prepared;
   std::function<void(HostBlock&, size_t step)> beforeStep;
+  std::function<void(HostBlock&, size_t step)> afterStep;
 };
 
-// Runs with the given streams; returns the exit status. A run installs a session
-// of its own for its duration and puts the previous one back.
+// Runs with the given input and streams; returns the exit status. A run
+// installs a session of its own for its duration and puts the previous one back.
+int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, std::ostream& err,
+                const RunHooks& hooks = {});
 int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                 const RunHooks& hooks = {});
 

@@ -8,6 +8,7 @@
 
 #include "host_fixture.h"
 #include "number_text.h"
+#include "output_writer.h"
 #include "value_text.h"
 
 namespace {
@@ -185,8 +186,15 @@ TEST(CsvInputTest, ErrorsNameTheLineAndTheColumn) {
 
 TEST(CsvInputTest, OutputColumnsFollowThePortsInColumnMajorOrder) {
   std::ostringstream out;
-  zqhost::write_output_header(out, chart(6));
-  zqhost::write_output_row(out, 0.01, {{-0.0}, {NAN}, {1, 2, 3, 4}, {INFINITY}, {5, 6}, {7}, {8}});
+  zqhost::OutputWriter writer(out);
+  writer.header(chart(6));
+  writer.begin_row(0.01);
+  const std::vector<std::vector<double>> ports = {{-0.0}, {NAN}, {1, 2, 3, 4}, {INFINITY},
+                                                  {5, 6}, {7},   {8}};
+  for (const std::vector<double>& port : ports) writer.values(port);
+  writer.end_row();
+  EXPECT_EQ(out.str(), "");  // buffered until flushed
+  writer.flush();
   EXPECT_EQ(out.str(),
             "t,Angolo,Atan,\"P(1,1)\",\"P(2,1)\",\"P(1,2)\",\"P(2,2)\",bias1,\"K1(1,1)\","
             "\"K1(2,1)\",y1,angle1\n"

@@ -190,7 +190,7 @@ TEST_F(ZqHostCliTest, RunErrorsExitOne) {
   write("bad.csv", "Rad,t\n1,0\n2\n");
   EXPECT_EQ(run("run --chart 2 --in " + at("bad.csv")), 1);
   EXPECT_EQ(err(), "zq-host: input line 3, column 2 ('t'): 1 field, expected 2\n");
-  EXPECT_EQ(out(), "");
+  EXPECT_EQ(out(), "t,Deg\n0,57.2957795\n");  // the row before it stays printed
 
   write("in.csv", "t,Rad\n0,1\n");
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --truth " + at("missing.csv")), 1);

@@ -76,27 +76,41 @@ TEST(ZqHostRunTest, ALoopFeedsEachOutputIntoTheNextStep) {
   EXPECT_EQ(r.out, "t,Deg\n0," + f(d1) + "\n0.01," + f(d2) + "\n0.02," + f(d3) + "\n");
 }
 
-TEST(ZqHostRunTest, InputErrorsNameLineAndColumnAndRunNothing) {
+// A header that cannot serve stops the run before the block is made; a bad row
+// stops it where it stands: the rows before it stay printed, and the block is
+// terminated.
+TEST(ZqHostRunTest, InputErrorsNameLineAndColumn) {
   struct Case {
     const char* input;
+    const char* out;
     const char* err;
+    size_t blocks;  // blocks made
   };
   const Case cases[] = {
-      {"t,Deg\n0,1\n",
-       "zq-host: input line 1, column 2: unknown column 'Deg' (chart 2 takes: t, Rad)\n"},
-      {"t\n0\n", "zq-host: input line 1: missing input column 'Rad'\n"},
-      {"Rad\n1\n2,3\n", "zq-host: input line 3, column 2: 2 fields, expected 1\n"},
-      {"Rad,t\n1,0\n2\n", "zq-host: input line 3, column 2 ('t'): 1 field, expected 2\n"},
-      {"", "zq-host: the input has no header line\n"},
-      {"t,Rad\n0,1\n0.01,one\n",
-       "zq-host: input line 3, column 2 ('Rad'): 'one' is not a number\n"},
+      {"t,Deg\n0,1\n", "",
+       "zq-host: input line 1, column 2: unknown column 'Deg' (chart 2 takes: t, Rad)\n", 0},
+      {"t\n0\n", "", "zq-host: input line 1: missing input column 'Rad'\n", 0},
+      {"", "", "zq-host: the input has no header line\n", 0},
+      {"Rad\n1\n2,3\n", "t,Deg\n0,57.2957795\n",
+       "zq-host: input line 3, column 2: 2 fields, expected 1\n", 1},
+      {"Rad,t\n1,0\n2\n", "t,Deg\n0,57.2957795\n",
+       "zq-host: input line 3, column 2 ('t'): 1 field, expected 2\n", 1},
+      {"t,Rad\n0,1\n0.01,one\n", "t,Deg\n0,57.2957795\n",
+       "zq-host: input line 3, column 2 ('Rad'): 'one' is not a number\n", 1},
+      {"t,Rad\n0,x\n", "t,Deg\n", "zq-host: input line 2, column 2 ('Rad'): 'x' is not a number\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const RunOutcome r = run(chart(2), c.input);
+    size_t blocks = 0;
+    zqhost::RunHooks hooks;
+    hooks.prepared = [&](zqhost::MatlabSession&, zqhost::HostBlock&) { ++blocks; };
+    const RunOutcome r = run(chart(2), c.input, hooks);
     EXPECT_EQ(r.status, zqhost::kExitRunError);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_EQ(machine_start_count, 0u);  // a started block was terminated
   }
 }
 

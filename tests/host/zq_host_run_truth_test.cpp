@@ -125,7 +125,8 @@ TEST(ZqHostRunTruthTest, TheTruthsTimeMustBeTheStepsTimeExactly) {
   const std::string input = "Rad\n1\n1\n1\n1\n";
   const RunOutcome near = run_with_truth(options, input, "t,Deg\n0.3,57\n");
   EXPECT_EQ(near.status, zqhost::kExitRunError);
-  EXPECT_EQ(near.out, "");
+  EXPECT_EQ(near.out, "t,Deg\n0,57.2957795\n0.1,57.2957795\n0.2,57.2957795\n" +
+                          format_double(3 * 0.1) + ",57.2957795\n");
   EXPECT_EQ(near.err,
             "zq-host: truth column 1 ('t'): no row at t = 0.30000000000000004, the time of the "
             "final step (input line 5)\n");
@@ -134,9 +135,9 @@ TEST(ZqHostRunTruthTest, TheTruthsTimeMustBeTheStepsTimeExactly) {
   EXPECT_EQ(exact.err, comparison("Deg", 57.2957795, 57.0));
 }
 
-// A truth table that cannot serve stops the run before the block is set up:
+// A truth table that cannot be read stops the run before the block is made:
 // nothing is printed on the output, and the message names line and column.
-TEST(ZqHostRunTruthTest, ATruthThatCannotServeStopsTheRunBeforeItStarts) {
+TEST(ZqHostRunTruthTest, ATruthThatCannotBeReadStopsTheRunBeforeItStarts) {
   struct Case {
     const char* input;
     const char* truth;
@@ -156,14 +157,6 @@ TEST(ZqHostRunTruthTest, ATruthThatCannotServeStopsTheRunBeforeItStarts) {
        "zq-host: truth line 1, column 3: duplicate column 'Deg(1,1)'\n"},
       {"t,Rad\n0,1\n", "t,Deg,t\n0,1,0\n",
        "zq-host: truth line 1, column 3: duplicate column 't'\n"},
-      {"t,Rad\n0,1\n0.5,2\n", "t,Deg\n0,1\n",
-       "zq-host: truth column 1 ('t'): no row at t = 0.5, the time of the final step (input "
-       "line 3)\n"},
-      {"t,Rad\n0,1\n\n0.5,2\n", "Deg,t\n1,0\n",
-       "zq-host: truth column 2 ('t'): no row at t = 0.5, the time of the final step (input "
-       "line 4)\n"},
-      {"t,Rad\n0.5,1\n", "t,Deg\n0.5,1\n\n0.5,2\n",
-       "zq-host: truth line 4, column 1 ('t'): a second row at t = 0.5 (the first is on line 2)\n"},
       {"t,Rad\n0.5,1\n", "t,Deg\n0,x\n0.5,1\n",
        "zq-host: truth line 2, column 2 ('Deg'): 'x' is not a number\n"},
       {"t,Rad\n0.5,1\n", "t,Deg\n0.5\n",
@@ -171,9 +164,7 @@ TEST(ZqHostRunTruthTest, ATruthThatCannotServeStopsTheRunBeforeItStarts) {
       {"t,Rad\n0.5,1\n", "t,Deg\n0.5,1,2\n",
        "zq-host: truth line 2, column 3: 3 fields, expected 2\n"},
       {"t,Rad\n0.5,1\n", "", "zq-host: the truth file has no header line\n"},
-      {"t,Rad\n", "t,Deg\n0,1\n",
-       "zq-host: truth: the input has no rows, so there is no final step to compare\n"},
-      // The input is read first: its own errors come before the truth's.
+      // The input's header is read first: its own errors come before the truth's.
       {"t,Deg\n0,1\n", "t,angle_deg\n",
        "zq-host: input line 1, column 2: unknown column 'Deg' (chart 2 takes: t, Rad)\n"},
   };
@@ -187,6 +178,37 @@ TEST(ZqHostRunTruthTest, ATruthThatCannotServeStopsTheRunBeforeItStarts) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(prepared, 0u);  // no block was made
+  }
+}
+
+// Whether the truth has one row at the final step's time is known only once
+// the input has ended: the rows are printed, and the message follows the run.
+TEST(ZqHostRunTruthTest, ATruthWithoutOneRowAtTheFinalTimeFailsAfterTheRun) {
+  struct Case {
+    const char* input;
+    const char* truth;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"t,Rad\n0,1\n0.5,2\n", "t,Deg\n0,1\n", "t,Deg\n0,57.2957795\n0.5,114.591559\n",
+       "zq-host: truth column 1 ('t'): no row at t = 0.5, the time of the final step (input "
+       "line 3)\n"},
+      {"t,Rad\n0,1\n\n0.5,2\n", "Deg,t\n1,0\n", "t,Deg\n0,57.2957795\n0.5,114.591559\n",
+       "zq-host: truth column 2 ('t'): no row at t = 0.5, the time of the final step (input "
+       "line 4)\n"},
+      {"t,Rad\n0.5,1\n", "t,Deg\n0.5,1\n\n0.5,2\n", "t,Deg\n0.5,57.2957795\n",
+       "zq-host: truth line 4, column 1 ('t'): a second row at t = 0.5 (the first is on line 2)\n"},
+      {"t,Rad\n", "t,Deg\n0,1\n", "t,Deg\n",
+       "zq-host: truth: the input has no rows, so there is no final step to compare\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.truth);
+    const RunOutcome r = run_with_truth(chart(2), c.input, c.truth);
+    EXPECT_EQ(r.status, zqhost::kExitRunError);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(machine_start_count, 0u);
   }
 }
 

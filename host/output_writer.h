@@ -1,0 +1,40 @@
+// The output CSV of zq-host, written through a buffer: rows go to the stream
+// in large pieces, and whenever flush() is called (before the run waits for
+// input, and at its end), so a reader at the other end of a pipe sees every
+// row computed so far.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart_table.h"
+
+namespace zqhost {
+
+class OutputWriter {
+ public:
+  explicit OutputWriter(std::ostream& out);
+
+  // "t", then the outputs' columns in port order (see csv_input.h).
+  void header(const ChartTraits& chart);
+  // A row: the time, then values, in the order of the calls.
+  void begin_row(double time);
+  void values(std::span<const double> values);
+  void end_row();
+  // Hands everything buffered to the stream and flushes it.
+  void flush();
+
+ private:
+  // Room for `size` more bytes at the buffer's end (the buffer goes to the
+  // stream first when it lacks the room).
+  char* room(size_t size);
+  void spill();
+
+  std::ostream& out_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace zqhost

@@ -1,0 +1,66 @@
+#include "quoted_text.h"
+
+namespace zqhost {
+
+namespace {
+
+// The length of the UTF-8 character that starts text (1 to 4 bytes), or 0
+// when text does not start with one: a stray continuation byte, an overlong
+// form, a surrogate, a code point past U+10FFFF, or a cut-off sequence.
+size_t utf8_length(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+void append_escaped(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    const size_t length = utf8_length(text.substr(at));
+    if (at + (length == 0 ? 1 : length) > kQuotedLength) break;
+    if (byte == '\\') {
+      out += "\\\\";
+    } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      append_escaped(out, byte);
+    } else {
+      out.append(text.substr(at, length));
+    }
+    at += length == 0 ? 1 : length;
+  }
+  out += '\'';
+  if (at < text.size()) out += "... (cut from " + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+}  // namespace zqhost

@@ -1,0 +1,21 @@
+// Text from outside (a field, a column name, a loop name) as a message quotes
+// it: between single quotes, readable whatever the input held.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zqhost {
+
+// The longest stretch of a text a message shows, in bytes.
+inline constexpr size_t kQuotedLength = 40;
+
+// 'text'. Control bytes, bytes that are not UTF-8 and the backslash are
+// written as \xHH (\\ for the backslash), so that nothing in a message moves
+// the terminal's cursor or hides what follows. A text longer than
+// kQuotedLength bytes shows its first characters up to that length, and the
+// mark "... (cut from N bytes)" after the closing quote.
+std::string quoted(std::string_view text);
+
+}  // namespace zqhost
