@@ -146,7 +146,7 @@ const std::vector<std::string>& TableReader::header() {
 }
 
 std::string TableReader::where(int line, size_t column) const {
-  return zqhost::where(line, column) + " (" + quoted(names_[column]) + ")";
+  return zqhost::where(line, column) + " (" + quote_text(names_[column]) + ")";
 }
 
 std::string_view TableReader::field(size_t column) const {
@@ -179,7 +179,7 @@ bool TableReader::next_row(std::vector<double>& values) {
       const std::string_view field = trim(rest.substr(0, comma));
       const std::optional<double> value = parse_double(field);
       if (!value) {
-        throw InputError(where(line, column) + ": " + quoted(field) + " is not a number");
+        throw InputError(where(line, column) + ": " + quote_text(field) + " is not a number");
       }
       values[column] = *value;
       rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
@@ -209,13 +209,13 @@ InputTable::InputTable(LineReader& lines, const ChartTraits& chart)
       continue;
     }
     if (!find_target(name, chart.inputs, target)) {
-      throw InputError(where(headerLine, column) + ": unknown column " + quoted(name) + " (chart " +
-                       std::to_string(chart.number) + " takes: t, " + column_list(chart.inputs) +
-                       ")");
+      throw InputError(where(headerLine, column) + ": unknown column " + quote_text(name) +
+                       " (chart " + std::to_string(chart.number) + " takes: t, " +
+                       column_list(chart.inputs) + ")");
     }
     auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
     if (*element) {
-      throw InputError(where(headerLine, column) + ": duplicate column " + quoted(name));
+      throw InputError(where(headerLine, column) + ": duplicate column " + quote_text(name));
     }
     *element = true;
     columns_.push_back({false, target.port, target.element});
@@ -252,7 +252,7 @@ bool InputTable::next(InputRow& row) {
     const double time = *row.time;
     if (!std::isfinite(time)) {
       throw InputError(reader_.where(row.line, timeColumn_) + ": " +
-                       quoted(reader_.field(timeColumn_)) + " is not a finite time");
+                       quote_text(reader_.field(timeColumn_)) + " is not a finite time");
     }
     if (lastTime_ && time < *lastTime_) {
       throw InputError(reader_.where(row.line, timeColumn_) + ": t = " + format_double(time) +
@@ -296,13 +296,13 @@ TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
       continue;
     }
     if (!find_target(name, chart.outputs, target)) {
-      throw InputError(where(table.headerLine, column) + ": unknown column " + quoted(name) +
+      throw InputError(where(table.headerLine, column) + ": unknown column " + quote_text(name) +
                        " (chart " + std::to_string(chart.number) +
                        " outputs: " + column_list(chart.outputs) + ")");
     }
     auto element = covered[static_cast<size_t>(target.port)].begin() + target.element;
     if (*element) {
-      throw InputError(where(table.headerLine, column) + ": duplicate column " + quoted(name));
+      throw InputError(where(table.headerLine, column) + ": duplicate column " + quote_text(name));
     }
     *element = true;
     const ChartData& output = chart.outputs[static_cast<size_t>(target.port)];

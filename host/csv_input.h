@@ -10,7 +10,7 @@
 // blank lines. Every row has one field per header column, each a number as
 // parse_double reads it. An input's "t" is finite and never smaller than the
 // row before's. Errors name the line (1-based) and the column (1-based, with
-// its header name), and quote the input's text as quoted() does.
+// its header name), and quote the input's text as quote_text() does.
 //
 // Output CSV: "t", then the outputs in port order (matrices as "NAME(i,j)" in
 // column-major order, quoted for their comma), every value as format_double

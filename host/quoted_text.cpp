@@ -42,7 +42,7 @@ void append_escaped(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
+std::string quote_text(std::string_view text) {
   std::string out = "'";
   size_t at = 0;
   while (at < text.size()) {

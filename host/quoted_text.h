@@ -16,6 +16,6 @@ inline constexpr size_t kQuotedLength = 40;
 // the terminal's cursor or hides what follows. A text longer than
 // kQuotedLength bytes shows its first characters up to that length, and the
 // mark "... (cut from N bytes)" after the closing quote.
-std::string quoted(std::string_view text);
+std::string quote_text(std::string_view text);
 
 }  // namespace zqhost

@@ -40,11 +40,11 @@ void read_numbers(const std::string& chartText, const std::string& dtText,
                   zqhost::RunOptions& options) {
   const std::optional<int> chart = zqhost::parse_int(chartText);
   if (!chart)
-    throw CLI::ValidationError("--chart", zqhost::quoted(chartText) + " is not a chart number");
+    throw CLI::ValidationError("--chart", zqhost::quote_text(chartText) + " is not a chart number");
   options.chart = *chart;
   if (dtText.empty()) return;
   const std::optional<double> dt = zqhost::parse_double(dtText);
-  if (!dt) throw CLI::ValidationError("--dt", zqhost::quoted(dtText) + " is not a number");
+  if (!dt) throw CLI::ValidationError("--dt", zqhost::quote_text(dtText) + " is not a number");
   options.dt = *dt;
 }
 

@@ -254,7 +254,7 @@ bool parse_loop(const std::string& text, LoopPair& loop, std::string& error) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size() ||
       text.find('=', equals + 1) != std::string::npos) {
-    error = "a loop is written OUT=IN, not " + quoted(text);
+    error = "a loop is written OUT=IN, not " + quote_text(text);
     return false;
   }
   loop.output = text.substr(0, equals);
@@ -271,7 +271,7 @@ std::string check_options(const RunOptions& options) {
     return "zq-host does not know the ports of chart " + std::to_string(options.chart);
   }
   if (options.mode != "normal" && options.mode != "codegen" && options.mode != "external") {
-    return "unknown mode " + quoted(options.mode) + " (normal, codegen or external)";
+    return "unknown mode " + quote_text(options.mode) + " (normal, codegen or external)";
   }
   if (!std::isfinite(options.dt) || options.dt <= 0.0) {
     return "--dt must be a positive number of seconds";
@@ -282,17 +282,17 @@ std::string check_options(const RunOptions& options) {
     const int to = find_data(chart->inputs, loop.input);
     if (from < 0)
       return "--loop: chart " + std::to_string(chart->number) + " has no output " +
-             quoted(loop.output);
+             quote_text(loop.output);
     if (to < 0)
       return "--loop: chart " + std::to_string(chart->number) + " has no input " +
-             quoted(loop.input);
+             quote_text(loop.input);
     const ChartData& output = chart->outputs[static_cast<size_t>(from)];
     const ChartData& input = chart->inputs[static_cast<size_t>(to)];
     if (output.rows != input.rows || output.cols != input.cols) {
       return "--loop: " + loop.output + " and " + loop.input + " differ in size";
     }
     if (fed[static_cast<size_t>(to)])
-      return "--loop: input " + quoted(loop.input) + " is fed twice";
+      return "--loop: input " + quote_text(loop.input) + " is fed twice";
     fed[static_cast<size_t>(to)] = true;
   }
   return "";

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host_fixture.h"
 #include "number_text.h"
@@ -60,6 +64,67 @@ TEST(NumberTextTest, ReadsOnlyWholeNumbers) {
   }
   for (const char* bad : {"", " 1", "1 ", "+1", "1,5", "0x1p3", "1e999", "abc", "1.2.3", "--1"}) {
     EXPECT_FALSE(parse_double(bad).has_value()) << bad;
+  }
+}
+
+// Short plain decimals take a faster road than std::from_chars: every text
+// must read as std::from_chars reads it, bit for bit, and be refused alike.
+TEST(NumberTextTest, EveryDecimalReadsAsFromCharsReadsIt) {
+  std::mt19937_64 random(20261231);
+  const auto digits = [&](size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  std::vector<std::string> texts = {"0",     "-0",   "0.0",  "-0.0", "1.",    ".5",
+                                    "-.5",   "-",    ".",    "1..2", "00012", "9007199254740993",
+                                    "0.001", "0.03", "1e22", "1e23", "-1e-5", "123456789012345.6"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    text += digits(random() % 18);
+    if (random() % 3 != 0) text += "." + digits(random() % 18);
+    if (random() % 8 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double expected = 0.0;
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, expected);
+    const std::optional<double> value = parse_double(text);
+    if (ec != std::errc() || end != last) {
+      EXPECT_FALSE(value.has_value()) << text;
+      continue;
+    }
+    ASSERT_TRUE(value.has_value()) << text;
+    EXPECT_SAME_DOUBLE(*value, expected) << text;
+  }
+}
+
+TEST(NumberTextTest, WholeNumbersForTheCommandLine) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"2", 2},
+      {"2.0", 2},
+      {"2e0", 2},
+      {"-0", 0},
+      {"32", 32},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"2.5", std::nullopt},
+      {"0x2", std::nullopt},
+      {"+2", std::nullopt},
+      {" 2", std::nullopt},
+      {"2 ", std::nullopt},
+      {"NaN", std::nullopt},
+      {"Inf", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zqhost::parse_int(c.text), c.value) << c.text;
   }
 }
 

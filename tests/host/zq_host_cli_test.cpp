@@ -1,5 +1,6 @@
 // The zq-host program itself, spawned as a user would run it.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,6 +197,95 @@ TEST_F(ZqHostCliTest, RunErrorsExitOne) {
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --truth " + at("missing.csv")), 1);
   EXPECT_EQ(err(), "zq-host: cannot read " + (dir_ / "missing.csv").string() + "\n");
   EXPECT_EQ(out(), "");
+}
+
+// --chart and --dt are numbers as the input tables write them: decimal, no
+// hexadecimal, no sign '+', nothing around them.
+TEST_F(ZqHostCliTest, CommandLineNumbersReadAsTheTablesReadThem) {
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--chart 0x2", "--chart: '0x2' is not a chart number"},
+      {"--chart ' 2'", "--chart: ' 2' is not a chart number"},
+      {"--chart '2 '", "--chart: '2 ' is not a chart number"},
+      {"--chart +2", "--chart: '+2' is not a chart number"},
+      {"--chart 2.5", "--chart: '2.5' is not a chart number"},
+      {"--chart two", "--chart: 'two' is not a chart number"},
+      {"--chart 2 --dt 0x10", "--dt: '0x10' is not a number"},
+      {"--chart 2 --dt ' 0.1'", "--dt: ' 0.1' is not a number"},
+      {"--chart 2 --dt +1", "--dt: '+1' is not a number"},
+      {"--chart 2 --dt 1e999", "--dt: '1e999' is not a number"},
+  };
+  write("in.csv", "Rad\n1\n2\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(run("run " + c.arguments + " --in " + at("in.csv")), 2);
+    EXPECT_EQ(err(), c.message + "\nRun with --help for more information.\n");
+    EXPECT_EQ(out(), "");
+  }
+  EXPECT_EQ(run("run --chart 2.0 --dt 1e-1 --in " + at("in.csv")), 0) << err();
+  EXPECT_EQ(out(), "t,Deg\n0,57.2957795\n0.1," + zqhost::format_double(2 * 57.2957795) + "\n");
+}
+
+// Through a pipe, each row's output arrives before the next row is sent: the
+// run writes and flushes a row as soon as its line is in.
+TEST_F(ZqHostCliTest, RowsStreamThroughAPipeOneAtATime) {
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(fromChild), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(toChild[0], STDIN_FILENO);
+    dup2(fromChild[1], STDOUT_FILENO);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    execl(program_.c_str(), program_.c_str(), "run", "--chart", "2", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  std::string pending;
+  // One line of the child's output; "" when it closed its output or stayed
+  // silent for ten seconds (then the test fails instead of hanging).
+  const auto read_line = [&]() -> std::string {
+    for (;;) {
+      const size_t end = pending.find('\n');
+      if (end != std::string::npos) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        return line;
+      }
+      pollfd wait{fromChild[0], POLLIN, 0};
+      if (poll(&wait, 1, 10000) <= 0) return "";
+      char buffer[256];
+      const ssize_t count = ::read(fromChild[0], buffer, sizeof buffer);
+      if (count <= 0) return "";
+      pending.append(buffer, static_cast<size_t>(count));
+    }
+  };
+  const auto send = [&](const std::string& text) {
+    ASSERT_EQ(::write(toChild[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  send("t,Rad\n");
+  EXPECT_EQ(read_line(), "t,Deg");  // the header before any row is sent
+  const double rads[] = {1.0, -0.5, 2.0, 0.25};
+  for (size_t k = 0; k < 4; ++k) {
+    const std::string t = zqhost::format_double(0.5 * static_cast<double>(k));
+    send(t + "," + zqhost::format_double(rads[k]) + "\n");
+    EXPECT_EQ(read_line(), t + "," + zqhost::format_double(rads[k] * 57.2957795)) << "row " << k;
+  }
+  send("2,1\r");  // a line ended by a lone CR is complete at once too
+  EXPECT_EQ(read_line(), "2,57.2957795");
+  close(toChild[1]);
+  EXPECT_EQ(read_line(), "");  // the output ends with the input
+  EXPECT_EQ(pending, "");
+  close(fromChild[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // --out must not name a file the run reads: opening it would empty it first.
