@@ -43,6 +43,7 @@ sanitize: deps
 
 bench: build
 	$(BUILD)/bench/zq_bench
+	$(BUILD)/bench/zq_host_throughput
 
 # The module as a GNU Octave MEX file, $(OCT_BUILD)/Zorvek_Quelsim1_sfun.mex, with
 # the test gateway that drives its blocks inside Octave (needs Debian's octave

@@ -1,7 +1,9 @@
 #include "csv_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "byte_source.h"
@@ -161,29 +163,38 @@ bool TableReader::next_row(std::vector<double>& values) {
     if (trim(text).empty()) continue;
     row_ = text;
     const size_t expected = names_.size();
-    size_t count = 1;
-    for (char c : text) count += c == ',';
-    const int line = lines_.line();
-    if (count < expected) {
-      throw InputError(where(line, count) + ": " + count_of_fields(count) + ", expected " +
-                       std::to_string(expected));
-    }
-    if (count > expected) {
-      throw InputError(zqhost::where(line, expected) + ": " + count_of_fields(count) +
-                       ", expected " + std::to_string(expected));
-    }
     values.resize(expected);
-    std::string_view rest = text;
+    // One pass over the fields; a row whose count is wrong is told so before
+    // anything about its numbers.
+    const auto wrong_count = [&] {
+      const size_t count = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), ','));
+      const int line = lines_.line();
+      if (count < expected) {
+        return InputError(where(line, count) + ": " + count_of_fields(count) + ", expected " +
+                          std::to_string(expected));
+      }
+      return InputError(zqhost::where(line, expected) + ": " + count_of_fields(count) +
+                        ", expected " + std::to_string(expected));
+    };
+    const char* at = text.data();
+    const char* const last = text.data() + text.size();
     for (size_t column = 0; column < expected; ++column) {
-      const size_t comma = rest.find(',');
-      const std::string_view field = trim(rest.substr(0, comma));
+      if (at > last) throw wrong_count();
+      const void* found = std::memchr(at, ',', static_cast<size_t>(last - at));
+      const char* comma = found != nullptr ? static_cast<const char*>(found) : last;
+      const std::string_view field = trim(std::string_view(at, static_cast<size_t>(comma - at)));
       const std::optional<double> value = parse_double(field);
       if (!value) {
-        throw InputError(where(line, column) + ": " + quote_text(field) + " is not a number");
+        if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
+          throw wrong_count();
+        }
+        throw InputError(where(lines_.line(), column) + ": " + quote_text(field) +
+                         " is not a number");
       }
       values[column] = *value;
-      rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+      at = comma + 1;  // past the end after the last field
     }
+    if (at <= last) throw wrong_count();
     return true;
   }
   return false;

@@ -1,5 +1,7 @@
 #include "line_reader.h"
 
+#include <cstring>
+
 #include "csv_input.h"
 
 namespace zqhost {
@@ -8,6 +10,14 @@ namespace {
 
 constexpr size_t kReadSize = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The first LF or CR in [first, last), or last.
+const char* line_end(const char* first, const char* last) {
+  const void* lf = std::memchr(first, '\n', static_cast<size_t>(last - first));
+  const char* end = lf != nullptr ? static_cast<const char*>(lf) : last;
+  const void* cr = std::memchr(first, '\r', static_cast<size_t>(end - first));
+  return cr != nullptr ? static_cast<const char*>(cr) : end;
+}
 
 }  // namespace
 
@@ -45,8 +55,7 @@ bool LineReader::next(std::string_view& line, const char* table) {
     }
     const char* const first = buffer_.data() + begin_;
     const char* const last = buffer_.data() + end_;
-    const char* at = first;
-    while (at != last && *at != '\n' && *at != '\r') ++at;
+    const char* at = line_end(first, last);
     if (at == last) {
       spanning_.append(first, last);
       crosses = true;

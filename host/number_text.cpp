@@ -37,9 +37,9 @@ namespace {
 // (an exponent, more digits, no digit before or after the point) is left to
 // std::from_chars.
 bool read_short_decimal(std::string_view text, double& value) {
-  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   size_t at = 0;
   const bool negative = text[0] == '-';
   if (negative) ++at;
@@ -50,7 +50,7 @@ bool read_short_decimal(std::string_view text, double& value) {
     const char c = text[at];
     if (c >= '0' && c <= '9') {
       mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      ++digits;
+      if (++digits > 15) return false;
       if (point) ++places;
     } else if (c == '.' && !point) {
       point = true;
@@ -60,7 +60,7 @@ bool read_short_decimal(std::string_view text, double& value) {
     }
   }
   if (!point) whole = digits;
-  if (digits == 0 || digits > 15 || whole == 0 || (point && places == 0)) return false;
+  if (digits == 0 || whole == 0 || (point && places == 0)) return false;
   const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[places];
   value = negative ? -magnitude : magnitude;
   return true;

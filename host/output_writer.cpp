@@ -1,6 +1,8 @@
 #include "output_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "csv_input.h"
 #include "number_text.h"
@@ -36,16 +38,30 @@ void OutputWriter::header(const ChartTraits& chart) {
   used_ += text.size();
 }
 
-void OutputWriter::begin_row(double time) {
+void OutputWriter::append(double value) {
+  if (column_ == columns_.size()) columns_.emplace_back();
+  Cached& cached = columns_[column_++];
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
   char* at = room(kDoubleTextSize);
-  used_ = static_cast<size_t>(write_double(at, time) - buffer_.data());
+  if (cached.length == 0 || cached.bits != bits) {
+    const char* end = write_double(cached.text, value);
+    cached.bits = bits;
+    cached.length = static_cast<uint8_t>(end - cached.text);
+  }
+  std::memcpy(at, cached.text, cached.length);
+  used_ += cached.length;
+}
+
+void OutputWriter::begin_row(double time) {
+  column_ = 0;
+  append(time);
 }
 
 void OutputWriter::values(std::span<const double> values) {
   for (double value : values) {
-    char* at = room(1 + kDoubleTextSize);
-    *at++ = ',';
-    used_ = static_cast<size_t>(write_double(at, value) - buffer_.data());
+    *room(1) = ',';
+    ++used_;
+    append(value);
   }
 }
 

@@ -4,12 +4,14 @@
 // row computed so far.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "chart_table.h"
+#include "number_text.h"
 
 namespace zqhost {
 
@@ -32,9 +34,20 @@ class OutputWriter {
   char* room(size_t size);
   void spill();
 
+  // The text of each column's latest value: a value that repeats the one
+  // above it (a converged covariance, a constant) is copied, not formatted.
+  struct Cached {
+    uint64_t bits = 0;
+    uint8_t length = 0;  // 0: nothing cached yet
+    char text[kDoubleTextSize];
+  };
+  void append(double value);
+
   std::ostream& out_;
   std::vector<char> buffer_;
   size_t used_ = 0;
+  std::vector<Cached> columns_;
+  size_t column_ = 0;
 };
 
 }  // namespace zqhost

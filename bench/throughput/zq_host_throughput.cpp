@@ -1,0 +1,260 @@
+// zq_host_throughput: how fast zq-host run streams long inputs, and where a
+// row's time goes.
+//
+// For a 10-million-row run of chart 2 (t,Rad) and a 1-million-row run of
+// chart 1 with the filter loop closed (t and the twelve inputs, gyro and
+// accelerometer signals with noise from a fixed seed), it writes the input to
+// a scratch file and reports:
+//   - rows/s of the zq-host program reading the file and writing to /dev/null,
+//     and its peak memory (maximum resident set), beside the peak memory of a
+//     run of a tenth of the rows: the two match when memory does not grow with
+//     the rows;
+//   - a row's time in the same run made in this process: reading (the file's
+//     rows parsed alone), the step through mexFunction (timed around each
+//     step, the clock's own cost taken off), and writing with the rest (the
+//     run's time less the two).
+//
+// Every time is the best of three rounds (a shared machine's speed wanders).
+//
+// Usage: zq_host_throughput [ROWS_OF_CHART_2 [ROWS_OF_CHART_1]]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "byte_source.h"
+#include "chart_table.h"
+#include "csv_input.h"
+#include "line_reader.h"
+#include "number_text.h"
+#include "zq_host_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Workload {
+  int chart;
+  size_t rows;
+  std::vector<std::string> loops;  // OUT=IN
+  const char* description;
+};
+
+// The input file of a workload: rows at t = k*0.01.
+void write_input(const fs::path& path, const Workload& work, size_t rows) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937_64 random(7);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  std::string line;
+  const auto number = [&](double value) {
+    char text[zqhost::kDoubleTextSize];
+    line.append(text, zqhost::write_double(text, value));
+  };
+  if (work.chart == 2) {
+    out << "t,Rad\n";
+    for (size_t k = 0; k < rows; ++k) {
+      line.clear();
+      number(static_cast<double>(k) * 0.01);
+      line += ',';
+      number(noise(random));
+      line += '\n';
+      out << line;
+    }
+    return;
+  }
+  out << "t,Qangolo,Qbias,Rmisura,dt,gyro,accZ,accX,\"Piii(1,1)\",\"Piii(2,1)\",\"Piii(1,2)\","
+         "\"Piii(2,2)\",bias,\"K(1,1)\",\"K(2,1)\",y,angle\n";
+  for (size_t k = 0; k < rows; ++k) {
+    line.clear();
+    number(static_cast<double>(k) * 0.01);
+    line += ",0.001,0.003,0.03,0.01,";
+    number(1.0 + 0.5 * noise(random));
+    line += ',';
+    number(-9.81 + 0.05 * noise(random));
+    line += ',';
+    number(0.1 * noise(random));
+    line += ",1.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,0.0\n";
+    out << line;
+  }
+}
+
+// The zq-host program on a file, its output and errors to /dev/null: the wall
+// time and the peak resident memory in kB; exits on a failed run.
+struct ProgramRun {
+  double seconds;
+  long peakKb;
+};
+
+ProgramRun run_program(const std::string& program, const fs::path& input, const Workload& work) {
+  std::vector<std::string> words = {program, "run",         "--chart", std::to_string(work.chart),
+                                    "--in",  input.string()};
+  for (const std::string& loop : work.loops) {
+    words.push_back("--loop");
+    words.push_back(loop);
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const Clock::time_point start = Clock::now();
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", program.c_str());
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const double elapsed = seconds_since(start);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "zq-host run --chart %d failed\n", work.chart);
+    std::exit(1);
+  }
+  return {elapsed, usage.ru_maxrss};
+}
+
+// A stream that discards what it is given.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+struct FileSource {
+  explicit FileSource(const fs::path& path) : fd(::open(path.c_str(), O_RDONLY)), source(fd) {}
+  ~FileSource() { ::close(fd); }
+  int fd;
+  zqhost::FdSource source;
+};
+
+// Reading alone: the file's rows parsed into their ports.
+double time_reading(const fs::path& input, const Workload& work) {
+  FileSource file(input);
+  const Clock::time_point start = Clock::now();
+  zqhost::LineReader lines(file.source);
+  zqhost::InputTable table(lines, *zqhost::find_chart_ports(work.chart));
+  zqhost::InputRow row;
+  size_t rows = 0;
+  while (table.next(row)) ++rows;
+  const double elapsed = seconds_since(start);
+  if (rows != work.rows) std::exit(1);
+  return elapsed;
+}
+
+// The clock's cost of one pair of readings.
+double clock_pair_seconds() {
+  const size_t pairs = 1000000;
+  const Clock::time_point start = Clock::now();
+  Clock::duration sum{};
+  for (size_t i = 0; i < pairs; ++i) {
+    const Clock::time_point a = Clock::now();
+    sum += Clock::now() - a;
+  }
+  return seconds_since(start) / static_cast<double>(pairs);
+}
+
+// The whole run in this process, with the steps timed one by one.
+struct InProcessRun {
+  double seconds;
+  double stepSeconds;
+};
+
+InProcessRun time_run(const fs::path& input, const Workload& work) {
+  zqhost::RunOptions options;
+  options.chart = work.chart;
+  for (const std::string& text : work.loops) {
+    zqhost::LoopPair loop;
+    std::string problem;
+    zqhost::parse_loop(text, loop, problem);
+    options.loops.push_back(loop);
+  }
+  Clock::time_point stepStart;
+  Clock::duration steps{};
+  zqhost::RunHooks hooks;
+  hooks.beforeStep = [&](zqhost::HostBlock&, size_t) { stepStart = Clock::now(); };
+  hooks.afterStep = [&](zqhost::HostBlock&, size_t) { steps += Clock::now() - stepStart; };
+  NullBuffer discard;
+  std::ostream out(&discard), err(&discard);
+  FileSource file(input);
+  const Clock::time_point start = Clock::now();
+  if (zqhost::run_zq_host(options, file.source, out, err, hooks) != 0) std::exit(1);
+  return {seconds_since(start), std::chrono::duration<double>(steps).count()};
+}
+
+void measure(const std::string& program, const fs::path& dir, const Workload& work) {
+  const fs::path input = dir / ("chart" + std::to_string(work.chart) + ".csv");
+  const fs::path tenth = dir / ("chart" + std::to_string(work.chart) + "_tenth.csv");
+  write_input(input, work, work.rows);
+  write_input(tenth, work, work.rows / 10);
+
+  constexpr int kRounds = 3;
+  const ProgramRun small = run_program(program, tenth, work);
+  ProgramRun full = run_program(program, input, work);
+  double reading = time_reading(input, work);
+  InProcessRun inside = time_run(input, work);
+  double clockPair = clock_pair_seconds();
+  for (int round = 1; round < kRounds; ++round) {
+    const ProgramRun again = run_program(program, input, work);
+    full.seconds = std::min(full.seconds, again.seconds);
+    full.peakKb = std::max(full.peakKb, again.peakKb);
+    reading = std::min(reading, time_reading(input, work));
+    const InProcessRun run = time_run(input, work);
+    if (run.seconds < inside.seconds) inside = run;
+    clockPair = std::min(clockPair, clock_pair_seconds());
+  }
+  const double clockCost = clockPair * static_cast<double>(work.rows);
+  const double stepping = inside.stepSeconds - clockCost;
+  const double rest = inside.seconds - clockCost - reading - stepping;
+
+  const double rows = static_cast<double>(work.rows);
+  const auto per_row = [&](double seconds) { return seconds / rows * 1e9; };
+  std::printf("chart %d, %zu rows (%s)\n", work.chart, work.rows, work.description);
+  std::printf("  zq-host: %.0f rows/s (%.2f s); peak memory %.1f MB (%.1f MB for %zu rows)\n",
+              rows / full.seconds, full.seconds, static_cast<double>(full.peakKb) / 1024.0,
+              static_cast<double>(small.peakKb) / 1024.0, work.rows / 10);
+  std::printf(
+      "  a row: %.0f ns in this process: reading %.0f ns, step through mexFunction %.0f ns, "
+      "writing and the rest %.0f ns\n",
+      per_row(inside.seconds - clockCost), per_row(reading), per_row(stepping), per_row(rest));
+  fs::remove(input);
+  fs::remove(tenth);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t rows2 = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10000000;
+  const size_t rows1 = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
+  const fs::path dir =
+      fs::temp_directory_path() / ("zq_host_throughput_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  measure(ZQ_HOST_PROGRAM, dir, {2, rows2, {}, "t,Rad"});
+  measure(ZQ_HOST_PROGRAM, dir,
+          {1,
+           rows1,
+           {"P=Piii", "bias1=bias", "K1=K", "y1=y", "angle1=angle"},
+           "the filter loop closed"});
+  fs::remove_all(dir);
+  return 0;
+}
