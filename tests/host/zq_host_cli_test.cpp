@@ -288,6 +288,25 @@ TEST_F(ZqHostCliTest, RowsStreamThroughAPipeOneAtATime) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A line too long for the memory the program may use: the run says it ran
+// out of memory and exits 1, after the rows it computed.
+TEST_F(ZqHostCliTest, RunningOutOfMemoryIsReportedWithExitOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  const std::string command =
+      "ulimit -v 300000; (printf 'Rad\\n1\\n'; head -c 400000000 /dev/zero | "
+      "tr '\\\\0' 7) | '" +
+      program_.string() + "' run --chart 2 >'" + (dir_ / "stdout").string() + "' 2>'" +
+      (dir_ / "stderr").string() + "'";
+  const int status = std::system(("bash -c \"" + command + "\"").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(out(), "t,Deg\n0,57.2957795\n");
+  EXPECT_EQ(err(), "zq-host: out of memory\n");
+#endif
+}
+
 // --out must not name a file the run reads: opening it would empty it first.
 TEST_F(ZqHostCliTest, OutputOverAnInputIsRefusedAndTheInputKept) {
   const std::string input = "t,Rad\n0,1\n";
