@@ -14,7 +14,12 @@ bool FdSource::read(char* buffer, size_t size, size_t& count) {
       count = static_cast<size_t>(got);
       return true;
     }
-    if (errno != EINTR) return false;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd wait{fd_, POLLIN, 0};
+      if (::poll(&wait, 1, -1) < 0 && errno != EINTR) return false;
+    } else if (errno != EINTR) {
+      return false;
+    }
   }
 }
 
@@ -25,6 +30,11 @@ bool FdSource::ready() {
     if (count >= 0) return count > 0;
     if (errno != EINTR) return false;
   }
+}
+
+bool StreamSource::ready() {
+  std::streambuf* bytes = in_.rdbuf();
+  return bytes != nullptr && bytes->in_avail() > 0;
 }
 
 bool StreamSource::read(char* buffer, size_t size, size_t& count) {

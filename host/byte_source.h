@@ -18,7 +18,8 @@ class ByteSource {
   virtual bool ready() = 0;
 };
 
-// A file descriptor, read with read(2); not owned.
+// A file descriptor, read with read(2); not owned. A descriptor left
+// non-blocking is waited for with poll(2).
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
@@ -29,12 +30,15 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-// A C++ stream; not owned. Its bytes count as ready: a stream cannot tell.
+// A C++ stream; not owned. Its bytes are ready while its buffer holds some.
+// A read waits until the stream has given `size` bytes or ended, so a stream
+// over a pipe does not stream row by row: zq-host reads its input as an
+// FdSource.
 class StreamSource : public ByteSource {
  public:
   explicit StreamSource(std::istream& in) : in_(in) {}
   bool read(char* buffer, size_t size, size_t& count) override;
-  bool ready() override { return true; }
+  bool ready() override;
 
  private:
   std::istream& in_;

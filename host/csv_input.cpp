@@ -55,7 +55,7 @@ std::vector<std::string> split_header(std::string_view line) {
   return fields;
 }
 
-std::string where(int line, size_t column) {
+std::string where(LineNumber line, size_t column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column + 1);
 }
 
@@ -141,13 +141,14 @@ const std::vector<std::string>& TableReader::header() {
     if (!trim(text).empty()) {
       headerLine_ = lines_.line();
       names_ = split_header(text);
+      fields_.assign(names_.size(), Field{});
       return names_;
     }
   }
   throw InputError(std::string("the ") + table_ + " has no header line");
 }
 
-std::string TableReader::where(int line, size_t column) const {
+std::string TableReader::where(LineNumber line, size_t column) const {
   return zqhost::where(line, column) + " (" + quote_text(names_[column]) + ")";
 }
 
@@ -168,7 +169,7 @@ bool TableReader::next_row(std::vector<double>& values) {
     // anything about its numbers.
     const auto wrong_count = [&] {
       const size_t count = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), ','));
-      const int line = lines_.line();
+      const LineNumber line = lines_.line();
       if (count < expected) {
         return InputError(where(line, count) + ": " + count_of_fields(count) + ", expected " +
                           std::to_string(expected));
@@ -176,25 +177,34 @@ bool TableReader::next_row(std::vector<double>& values) {
       return InputError(zqhost::where(line, expected) + ": " + count_of_fields(count) +
                         ", expected " + std::to_string(expected));
     };
-    const char* at = text.data();
-    const char* const last = text.data() + text.size();
+    size_t at = 0;     // where the next field starts
+    bool more = true;  // whether a field starts there
     for (size_t column = 0; column < expected; ++column) {
-      if (at > last) throw wrong_count();
-      const void* found = std::memchr(at, ',', static_cast<size_t>(last - at));
-      const char* comma = found != nullptr ? static_cast<const char*>(found) : last;
-      const std::string_view field = trim(std::string_view(at, static_cast<size_t>(comma - at)));
-      const std::optional<double> value = parse_double(field);
-      if (!value) {
-        if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
-          throw wrong_count();
+      if (!more) throw wrong_count();
+      size_t comma = text.find(',', at);
+      more = comma != std::string_view::npos;
+      if (!more) comma = text.size();
+      const std::string_view field = trim(text.substr(at, comma - at));
+      Field& seen = fields_[column];
+      if (seen.read && field == seen.text) {
+        values[column] = seen.value;
+      } else {
+        const std::optional<double> value = parse_double(field);
+        if (!value) {
+          if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
+            throw wrong_count();
+          }
+          throw InputError(where(lines_.line(), column) + ": " + quote_text(field) +
+                           " is not a number");
         }
-        throw InputError(where(lines_.line(), column) + ": " + quote_text(field) +
-                         " is not a number");
+        values[column] = *value;
+        seen.text.assign(field);
+        seen.value = *value;
+        seen.read = true;
       }
-      values[column] = *value;
-      at = comma + 1;  // past the end after the last field
+      at = comma + 1;
     }
-    if (at <= last) throw wrong_count();
+    if (more) throw wrong_count();
     return true;
   }
   return false;
@@ -203,7 +213,7 @@ bool TableReader::next_row(std::vector<double>& values) {
 InputTable::InputTable(LineReader& lines, const ChartTraits& chart)
     : chart_(chart), reader_(lines, "input") {
   const std::vector<std::string>& header = reader_.header();
-  const int headerLine = reader_.header_line();
+  const LineNumber headerLine = reader_.header_line();
   std::vector<std::vector<bool>> covered(chart.inputs.size());
   for (size_t port = 0; port < chart.inputs.size(); ++port) {
     covered[port].assign(static_cast<size_t>(chart.inputs[port].width()), false);

@@ -41,7 +41,7 @@ class InputError : public std::runtime_error {
 };
 
 struct InputRow {
-  int line;                                // line number in the file
+  LineNumber line;                         // line number in the file
   std::optional<double> time;              // the "t" column, when there is one
   std::vector<std::vector<double>> ports;  // one buffer per input port, column-major
 };
@@ -55,20 +55,29 @@ class TableReader {
 
   // The header's column names: the first line that is not blank.
   const std::vector<std::string>& header();
-  int header_line() const { return headerLine_; }
+  LineNumber header_line() const { return headerLine_; }
   // The next row's numbers; false at the end of the table.
   bool next_row(std::vector<double>& values);
   // The line of the row next_row gave last, and the text of one of its fields.
-  int line() const { return lines_.line(); }
+  LineNumber line() const { return lines_.line(); }
   std::string_view field(size_t column) const;
   // "line L, column C ('NAME')" for a column of the header.
-  std::string where(int line, size_t column) const;
+  std::string where(LineNumber line, size_t column) const;
 
  private:
+  // A column's latest field and its value: a field that repeats the one
+  // above it (a constant input) is not read again.
+  struct Field {
+    std::string text;
+    double value = 0.0;
+    bool read = false;
+  };
+
   LineReader& lines_;
   const char* table_;
   std::vector<std::string> names_;
-  int headerLine_ = 0;
+  std::vector<Field> fields_;
+  LineNumber headerLine_ = 0;
   std::string_view row_;
 };
 
@@ -115,13 +124,13 @@ struct TruthColumn {
 };
 
 struct TruthRow {
-  int line;
+  LineNumber line;
   double time;
   std::vector<double> values;  // one per TruthColumn
 };
 
 struct TruthTable {
-  int headerLine;
+  LineNumber headerLine;
   int timeColumn;                    // 0-based column of "t"
   std::vector<TruthColumn> columns;  // the other columns, in the file's order
   std::vector<TruthRow> rows;

@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "csv_input.h"
@@ -11,18 +12,24 @@ namespace {
 constexpr size_t kReadSize = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The first LF or CR in [first, last), or last.
-const char* line_end(const char* first, const char* last) {
-  const void* lf = std::memchr(first, '\n', static_cast<size_t>(last - first));
-  const char* end = lf != nullptr ? static_cast<const char*>(lf) : last;
-  const void* cr = std::memchr(first, '\r', static_cast<size_t>(end - first));
-  return cr != nullptr ? static_cast<const char*>(cr) : end;
-}
-
 }  // namespace
 
 LineReader::LineReader(ByteSource& source, std::function<void()> before_wait)
     : source_(source), beforeWait_(std::move(before_wait)), buffer_(kReadSize) {}
+
+size_t LineReader::line_end() {
+  // Each kind of end is searched for once per stretch of the buffer, so a file
+  // that uses only one kind is not searched to its end for the other at every line.
+  const auto next = [this](size_t& found, char end) {
+    if (found != kUnknown && found >= begin_) return;
+    const void* at = std::memchr(buffer_.data() + begin_, end, end_ - begin_);
+    found =
+        at != nullptr ? static_cast<size_t>(static_cast<const char*>(at) - buffer_.data()) : end_;
+  };
+  next(nextLf_, '\n');
+  next(nextCr_, '\r');
+  return std::min(nextLf_, nextCr_);
+}
 
 bool LineReader::fill(const char* table) {
   if (ended_) return false;
@@ -33,6 +40,7 @@ bool LineReader::fill(const char* table) {
   }
   begin_ = 0;
   end_ = count;
+  nextLf_ = nextCr_ = kUnknown;
   ended_ = count == 0;
   return !ended_;
 }
@@ -55,7 +63,7 @@ bool LineReader::next(std::string_view& line, const char* table) {
     }
     const char* const first = buffer_.data() + begin_;
     const char* const last = buffer_.data() + end_;
-    const char* at = line_end(first, last);
+    const char* at = buffer_.data() + line_end();
     if (at == last) {
       spanning_.append(first, last);
       crosses = true;

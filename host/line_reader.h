@@ -4,6 +4,7 @@
 // reader calls `before_wait`, so that what was written so far can be flushed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 
 namespace zqhost {
 
+// A line's number (1-based): a streamed input has no bound on its length.
+using LineNumber = uint64_t;
+
 class LineReader {
  public:
   explicit LineReader(ByteSource& source, std::function<void()> before_wait = {});
@@ -21,20 +25,26 @@ class LineReader {
   // of the input. Throws InputError("... could not be read") naming `table`.
   bool next(std::string_view& line, const char* table);
   // The number (1-based) of the line `next` gave last.
-  int line() const { return line_; }
+  LineNumber line() const { return line_; }
 
  private:
   bool fill(const char* table);
+  // The offset of the first LF or CR at or after begin_, or end_.
+  size_t line_end();
+
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   ByteSource& source_;
   std::function<void()> beforeWait_;
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  size_t nextLf_ = kUnknown;  // the first LF at or after begin_ (end_: none), once searched
+  size_t nextCr_ = kUnknown;
   std::string spanning_;  // a line that crosses reads
   bool afterCr_ = false;  // the previous line ended at a CR: a LF next is its end too
   bool ended_ = false;
-  int line_ = 0;
+  LineNumber line_ = 0;
 };
 
 }  // namespace zqhost

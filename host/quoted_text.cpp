@@ -33,6 +33,19 @@ size_t utf8_length(std::string_view text) {
   return length;
 }
 
+// Whether a UTF-8 character is one a terminal acts on or that reorders or
+// splits the text around it: the C1 controls U+0080 to U+009F, the bidi
+// embeddings, overrides and isolates U+202A to U+202E and U+2066 to U+2069,
+// and the line and paragraph separators U+2028 and U+2029.
+bool is_control(std::string_view character) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(character[i]); };
+  if (character.size() == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;
+  if (character.size() != 3 || byte(0) != 0xE2) return false;
+  if (byte(1) == 0x80) return byte(2) >= 0xA8 && byte(2) <= 0xAE;
+  if (byte(1) == 0x81) return byte(2) >= 0xA6 && byte(2) <= 0xA9;
+  return false;
+}
+
 void append_escaped(std::string& out, unsigned char byte) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += "\\x";
@@ -51,8 +64,10 @@ std::string quote_text(std::string_view text) {
     if (at + (length == 0 ? 1 : length) > kQuotedLength) break;
     if (byte == '\\') {
       out += "\\\\";
-    } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
-      append_escaped(out, byte);
+    } else if (length == 0 || byte < 0x20 || byte == 0x7F || is_control(text.substr(at, length))) {
+      for (size_t i = 0; i < (length == 0 ? 1 : length); ++i) {
+        append_escaped(out, static_cast<unsigned char>(text[at + i]));
+      }
     } else {
       out.append(text.substr(at, length));
     }

@@ -11,9 +11,10 @@ namespace zqhost {
 // The longest stretch of a text a message shows, in bytes.
 inline constexpr size_t kQuotedLength = 40;
 
-// 'text'. Control bytes, bytes that are not UTF-8 and the backslash are
-// written as \xHH (\\ for the backslash), so that nothing in a message moves
-// the terminal's cursor or hides what follows. A text longer than
+// 'text'. Control bytes, bytes that are not UTF-8, the C1 controls, the bidi
+// controls and the line and paragraph separators are written as \xHH (each
+// of their bytes), and the backslash as \\, so that nothing in a message moves
+// the terminal's cursor, reorders or hides what follows. A text longer than
 // kQuotedLength bytes shows its first characters up to that length, and the
 // mark "... (cut from N bytes)" after the closing quote.
 std::string quote_text(std::string_view text);

@@ -36,13 +36,13 @@ bool same_file(const std::string& outPath, const std::string& readPath) {
 }
 
 // --chart and --dt read as the input tables read numbers.
-void read_numbers(const std::string& chartText, const std::string& dtText,
+void read_numbers(const std::string& chartText, const std::string& dtText, bool dtGiven,
                   zqhost::RunOptions& options) {
   const std::optional<int> chart = zqhost::parse_int(chartText);
   if (!chart)
     throw CLI::ValidationError("--chart", zqhost::quote_text(chartText) + " is not a chart number");
   options.chart = *chart;
-  if (dtText.empty()) return;
+  if (!dtGiven) return;
   const std::optional<double> dt = zqhost::parse_double(dtText);
   if (!dt) throw CLI::ValidationError("--dt", zqhost::quote_text(dtText) + " is not a number");
   options.dt = *dt;
@@ -96,7 +96,9 @@ int run_main(int argc, char** argv) {
                   "its row at the same t");
   run->add_option("--loop", loops, "Feed output OUT of each step into input IN of the next")
       ->type_name("OUT=IN");
-  run->add_option("--dt", dtText, "Step time when the input has no t column (default 0.01)")
+  run->add_option("--dt", dtText,
+                  "Step time when the input has no t column (default " +
+                      zqhost::format_double(zqhost::RunOptions{}.dt) + ")")
       ->type_name("SECONDS");
   run->add_option("--mode", options.mode, "Simulation mode")
       ->check(CLI::IsMember({"normal", "codegen", "external"}))
@@ -105,7 +107,7 @@ int run_main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-    read_numbers(chartText, dtText, options);
+    read_numbers(chartText, dtText, run->count("--dt") > 0, options);
     for (const std::string& text : loops) {
       zqhost::LoopPair loop;
       std::string problem;

@@ -89,7 +89,7 @@ struct Runner {
   std::vector<std::vector<double>> outputs = std::vector<std::vector<double>>(chart.outputs.size());
   size_t steps = 0;
   double lastTime = 0.0;
-  int lastLine = 0;
+  LineNumber lastLine = 0;
   bool allStepped = false;
 
   // A message on the error stream, after the rows computed so far.
@@ -113,6 +113,14 @@ struct Runner {
       loops.emplace_back(static_cast<size_t>(find_data(chart.outputs, loop.output)),
                          static_cast<size_t>(find_data(chart.inputs, loop.input)));
     }
+    // The ports' buffers stay where they are for the whole run.
+    std::vector<std::span<double>> inputs, outputBuffers;
+    for (size_t port = 0; port < chart.inputs.size(); ++port) {
+      inputs.push_back(block.input(static_cast<int>(port)));
+    }
+    for (size_t port = 0; port < chart.outputs.size(); ++port) {
+      outputBuffers.push_back(block.output(static_cast<int>(port) + 1));
+    }
     InputRow row;
     for (;;) {
       try {
@@ -123,8 +131,7 @@ struct Runner {
       }
       for (size_t port = 0; port < chart.inputs.size(); ++port) {
         const std::vector<double>& values = isCarried[port] ? carried[port] : row.ports[port];
-        std::span<double> buffer = block.input(static_cast<int>(port));
-        std::copy(values.begin(), values.end(), buffer.begin());
+        std::copy(values.begin(), values.end(), inputs[port].begin());
       }
       if (hooks.beforeStep) hooks.beforeStep(block, steps);
       // Step k runs at the row's t, else at k*dt.
@@ -137,7 +144,7 @@ struct Runner {
       }
       writer.begin_row(time);
       for (size_t port = 0; port < chart.outputs.size(); ++port) {
-        std::span<double> buffer = block.output(static_cast<int>(port) + 1);
+        const std::span<double> buffer = outputBuffers[port];
         outputs[port].assign(buffer.begin(), buffer.end());
         writer.values(buffer);
       }

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <streambuf>
 #include <string>
@@ -142,7 +143,12 @@ class NullBuffer : public std::streambuf {
 };
 
 struct FileSource {
-  explicit FileSource(const fs::path& path) : fd(::open(path.c_str(), O_RDONLY)), source(fd) {}
+  explicit FileSource(const fs::path& path) : fd(::open(path.c_str(), O_RDONLY)), source(fd) {
+    if (fd < 0) {
+      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      std::exit(1);
+    }
+  }
   ~FileSource() { ::close(fd); }
   int fd;
   zqhost::FdSource source;
@@ -158,20 +164,35 @@ double time_reading(const fs::path& input, const Workload& work) {
   size_t rows = 0;
   while (table.next(row)) ++rows;
   const double elapsed = seconds_since(start);
-  if (rows != work.rows) std::exit(1);
+  if (rows != work.rows) {
+    std::fprintf(stderr, "read %zu rows of %zu\n", rows, work.rows);
+    std::exit(1);
+  }
   return elapsed;
 }
 
-// The clock's cost of one pair of readings.
-double clock_pair_seconds() {
+// What timing a step costs beyond the step: the interval between the two
+// hooks around an empty body (one clock reading and the hooks' calls), and
+// the whole cost of the two hooks to the run around it.
+struct ClockCost {
+  double inside;  // added to each timed step
+  double around;  // added to each row of the run
+};
+
+ClockCost clock_cost() {
   const size_t pairs = 1000000;
+  Clock::time_point stepStart;
+  Clock::duration steps{};
+  std::function<void()> before = [&] { stepStart = Clock::now(); };
+  std::function<void()> after = [&] { steps += Clock::now() - stepStart; };
   const Clock::time_point start = Clock::now();
-  Clock::duration sum{};
   for (size_t i = 0; i < pairs; ++i) {
-    const Clock::time_point a = Clock::now();
-    sum += Clock::now() - a;
+    before();
+    after();
   }
-  return seconds_since(start) / static_cast<double>(pairs);
+  const double total = seconds_since(start);
+  return {std::chrono::duration<double>(steps).count() / static_cast<double>(pairs),
+          total / static_cast<double>(pairs)};
 }
 
 // The whole run in this process, with the steps timed one by one.
@@ -198,7 +219,10 @@ InProcessRun time_run(const fs::path& input, const Workload& work) {
   std::ostream out(&discard), err(&discard);
   FileSource file(input);
   const Clock::time_point start = Clock::now();
-  if (zqhost::run_zq_host(options, file.source, out, err, hooks) != 0) std::exit(1);
+  if (zqhost::run_zq_host(options, file.source, out, err, hooks) != 0) {
+    std::fprintf(stderr, "the run of chart %d failed\n", work.chart);
+    std::exit(1);
+  }
   return {seconds_since(start), std::chrono::duration<double>(steps).count()};
 }
 
@@ -213,7 +237,7 @@ void measure(const std::string& program, const fs::path& dir, const Workload& wo
   ProgramRun full = run_program(program, input, work);
   double reading = time_reading(input, work);
   InProcessRun inside = time_run(input, work);
-  double clockPair = clock_pair_seconds();
+  ClockCost clock = clock_cost();
   for (int round = 1; round < kRounds; ++round) {
     const ProgramRun again = run_program(program, input, work);
     full.seconds = std::min(full.seconds, again.seconds);
@@ -221,11 +245,14 @@ void measure(const std::string& program, const fs::path& dir, const Workload& wo
     reading = std::min(reading, time_reading(input, work));
     const InProcessRun run = time_run(input, work);
     if (run.seconds < inside.seconds) inside = run;
-    clockPair = std::min(clockPair, clock_pair_seconds());
+    const ClockCost cost = clock_cost();
+    clock.inside = std::min(clock.inside, cost.inside);
+    clock.around = std::min(clock.around, cost.around);
   }
-  const double clockCost = clockPair * static_cast<double>(work.rows);
-  const double stepping = inside.stepSeconds - clockCost;
-  const double rest = inside.seconds - clockCost - reading - stepping;
+  const double rowCount = static_cast<double>(work.rows);
+  const double stepping = inside.stepSeconds - clock.inside * rowCount;
+  const double running = inside.seconds - clock.around * rowCount;
+  const double rest = running - reading - stepping;
 
   const double rows = static_cast<double>(work.rows);
   const auto per_row = [&](double seconds) { return seconds / rows * 1e9; };
@@ -236,7 +263,7 @@ void measure(const std::string& program, const fs::path& dir, const Workload& wo
   std::printf(
       "  a row: %.0f ns in this process: reading %.0f ns, step through mexFunction %.0f ns, "
       "writing and the rest %.0f ns\n",
-      per_row(inside.seconds - clockCost), per_row(reading), per_row(stepping), per_row(rest));
+      per_row(running), per_row(reading), per_row(stepping), per_row(rest));
   fs::remove(input);
   fs::remove(tenth);
 }

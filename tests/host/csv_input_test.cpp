@@ -159,8 +159,8 @@ TEST(CsvInputTest, ReadsColumnsInAnyOrderIntoTheirPorts) {
       "-0,NaN,-Inf,0,0,0,0,0,0,0,0,0,0,0,0,0,1\n");
   std::vector<zqhost::InputRow> rows = zqhost::read_input_table(in, chart(1));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].line, 3);
-  EXPECT_EQ(rows[1].line, 5);
+  EXPECT_EQ(rows[0].line, 3u);
+  EXPECT_EQ(rows[1].line, 5u);
   ASSERT_TRUE(rows[0].time.has_value());
   EXPECT_SAME_DOUBLE(0.5, *rows[0].time);
   const std::vector<std::vector<double>> expected = {
@@ -217,6 +217,15 @@ TEST(CsvInputTest, ErrorsNameTheLineAndTheColumn) {
       {2, "t,Rad\n0,1\n0.01,x\n", "line 3, column 2 ('Rad'): 'x' is not a number"},
       {2, "t,Rad\n,1\n", "line 2, column 1 ('t'): '' is not a number"},
       {2, "Rad\n\"1\"\n", "line 2, column 1 ('Rad'): '\"1\"' is not a number"},
+      // Decimal only, no sign '+', nothing around the number but blanks.
+      {2, "Rad\n0x10\n", "line 2, column 1 ('Rad'): '0x10' is not a number"},
+      {2, "Rad\n+1\n", "line 2, column 1 ('Rad'): '+1' is not a number"},
+      {2, "Rad\n1e999\n", "line 2, column 1 ('Rad'): '1e999' is not a number"},
+      {2, "Rad\n 1 x\n", "line 2, column 1 ('Rad'): '1 x' is not a number"},
+      // A wrong count of fields is told before a bad number in them.
+      {2, "Rad\nx,2\n", "line 2, column 2: 2 fields, expected 1"},
+      {2, "t,Rad\nx\n", "line 2, column 2 ('Rad'): 1 field, expected 2"},
+      {2, "t,Rad\nx,1,\n", "line 2, column 3: 3 fields, expected 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

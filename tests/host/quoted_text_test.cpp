@@ -34,6 +34,18 @@ TEST(QuotedTextTest, QuotesEscapesAndCuts) {
       {"\xED\xA0\x80", "'\\xED\\xA0\\x80'"},           // a surrogate
       {"\xF4\x90\x80\x80", "'\\xF4\\x90\\x80\\x80'"},  // past U+10FFFF
       {"\xE2\x82", "'\\xE2\\x82'"},                    // cut off
+      // C1 controls, bidi controls and line separators are escaped whole;
+      // the characters around them pass.
+      {"a\xC2\x9B"
+       "2J",
+       "'a\\xC2\\x9B2J'"},
+      {"\xC2\x85\xC2\xA0", "'\\xC2\\x85\xC2\xA0'"},
+      {"x\xE2\x80\xAE"
+       "abc",
+       "'x\\xE2\\x80\\xAEabc'"},
+      {"\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xA8",
+       "'\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xE2\\x80\\xA8'"},
+      {"\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5", "'\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5'"},
       // A cut never splits a character: 39 bytes and a 2-byte character make 41.
       {a39 + "\xCE\x94" + "b", "'" + a39 + "'... (cut from 42 bytes)"},
       {a39 + "\xCE", "'" + a39 + "\\xCE'"},

@@ -217,6 +217,8 @@ TEST_F(ZqHostCliTest, CommandLineNumbersReadAsTheTablesReadThem) {
       {"--chart 2 --dt ' 0.1'", "--dt: ' 0.1' is not a number"},
       {"--chart 2 --dt +1", "--dt: '+1' is not a number"},
       {"--chart 2 --dt 1e999", "--dt: '1e999' is not a number"},
+      {"--chart 2 --dt ''", "--dt: '' is not a number"},
+      {"--chart ''", "--chart: '' is not a chart number"},
   };
   write("in.csv", "Rad\n1\n2\n");
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 
 #include "byte_source.h"
 #include "machine.h"
+#include "mx_host.h"
 #include "number_text.h"
 #include "zq_host_run.h"
 
@@ -56,6 +57,14 @@ RunOutcome run_source(const RunOptions& options, zqhost::ByteSource& source,
   return {status, out.str(), err.str()};
 }
 
+// After a run, whatever stopped it: no started block, no debugger instance,
+// the module unlocked.
+void expect_terminated() {
+  EXPECT_EQ(machine_start_count, 0u);
+  EXPECT_EQ(machine_debug_instance, nullptr);
+  EXPECT_EQ(zqmx::lock_count(), 0);
+}
+
 RunOptions chart(int number) {
   RunOptions options;
   options.chart = number;
@@ -77,7 +86,7 @@ void expect_outcome(const RunOptions& options, const std::string& input, int sta
     EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.err, err);
-    EXPECT_EQ(machine_start_count, 0u);
+    expect_terminated();
   }
 }
 
@@ -201,10 +210,11 @@ TEST(ZqHostRunInputTest, QuotedInputIsCutAndEscapedInMessages) {
        "zq-host: input line 2, column 2 ('Rad'): '1\\\\2\\xFF' is not a number\n"},
       {"t,R\tad\n", "",
        "zq-host: input line 1, column 2: unknown column 'R\\x09ad' (chart 2 takes: t, Rad)\n"},
-      // A name that is cut keeps the mark in the column's header too.
-      {"t,Rad," + longName + "x\n", "",
-       "zq-host: input line 1, column 3: unknown column '" + std::string(40, 'R') +
-           "'... (cut from 301 bytes) (chart 2 takes: t, Rad)\n"},
+      // A long name that is the input's keeps the mark where a row's error
+      // names its column.
+      {"t,Rad(" + std::string(50, '0') + "1,1)\n0,x\n", "t,Deg\n",
+       "zq-host: input line 2, column 2 ('Rad(" + std::string(36, '0') +
+           "'... (cut from 58 bytes)): 'x' is not a number\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err.substr(0, 80));
@@ -251,7 +261,32 @@ TEST(ZqHostRunInputTest, OutOfMemoryIsReportedAndTheBlockTerminated) {
   EXPECT_EQ(zqhost::run_zq_host(chart(2), in, out, err, hooks), zqhost::kExitRunError);
   EXPECT_EQ(out.str(), "t,Deg\n0," + deg(1) + "\n0.01," + deg(2) + "\n");
   EXPECT_EQ(err.str(), "zq-host: out of memory\n");
-  EXPECT_EQ(machine_start_count, 0u);
+  expect_terminated();
+}
+
+// Input that cannot be read further stops the run like a bad row: the rows
+// before stay printed, the block is terminated.
+TEST(ZqHostRunInputTest, AReadErrorStopsTheRunAfterTheRowsBefore) {
+  class FailingSource : public zqhost::ByteSource {
+   public:
+    bool read(char* buffer, size_t size, size_t& count) override {
+      if (at_ == text_.size()) return false;
+      count = std::min(size, text_.size() - at_);
+      std::copy_n(text_.data() + at_, count, buffer);
+      at_ += count;
+      return true;
+    }
+    bool ready() override { return true; }
+
+   private:
+    std::string text_ = "t,Rad\n0,1\n0.5,2\n0.7";
+    size_t at_ = 0;
+  } source;
+  const RunOutcome r = run_source(chart(2), source);
+  EXPECT_EQ(r.status, zqhost::kExitRunError);
+  EXPECT_EQ(r.out, "t,Deg\n0," + deg(1) + "\n0.5," + deg(2) + "\n");
+  EXPECT_EQ(r.err, "zq-host: the input could not be read\n");
+  expect_terminated();
 }
 
 }  // namespace
