@@ -28,6 +28,13 @@
 
 namespace zqfuzz {
 
+// With ZQ_FUZZ_TRACE set in the environment the targets print what each input
+// did (for looking at seeds and crashes, not for fuzzing).
+inline bool tracing() {
+  static const bool on = std::getenv("ZQ_FUZZ_TRACE") != nullptr;
+  return on;
+}
+
 class ByteReader {
  public:
   ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}

@@ -89,6 +89,16 @@ void run_call(ByteReader& in, const char* phase, size_t callIndex) {
                   phase, callIndex);
   }
 
+  if (zqfuzz::tracing()) {
+    std::fprintf(stderr, "%s call %zu: nlhs %d, nrhs %zu%s:", phase, callIndex, nlhs, nrhs,
+                 noList ? " (no list)" : "");
+    for (const MxPtr& a : args) {
+      char text[64] = "";
+      if (mxIsChar(a.get())) mxGetString(a.get(), text, sizeof text);
+      std::fprintf(stderr, " %s'%s'", mxGetClassName(a.get()), text);
+    }
+    std::fprintf(stderr, " -> %s%s\n", refused ? "refused: " : "accepted", message.c_str());
+  }
   ZQ_FUZZ_CHECK(!refused || !message.empty(), "%s call %zu: a MATLAB error without a message",
                 phase, callIndex);
   uint64_t digest = 0;

@@ -355,6 +355,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (setting != 3) block->set_sim_state_setting(setting & 15u);
     const zqhost::MethodResult restored = zqhost::set_sim_state(*block, state.get());
+    if (zqfuzz::tracing()) {
+      std::fprintf(stderr, "chart %d, case %u, setting %u: %s\n", chart, restoreCase, setting & 15u,
+                   restored.ok() ? "restored" : restored.failure().c_str());
+    }
     ZQ_FUZZ_CHECK(restored.ok() || !restored.failure().empty(),
                   "chart %d: a failed restore without a message (case %u)", chart, restoreCase);
     if (restoreCase == 7 && (setting & 15u) == 3) {

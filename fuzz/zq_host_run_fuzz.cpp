@@ -115,6 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = zqhost::run_zq_host(options, input, out, err);
+  if (zqfuzz::tracing()) {
+    std::fprintf(stderr, "chart %d, %zu loops, debug %d, truth %d, dt %g, mode %s: status %d\n%s%s",
+                 chart.chart, options.loops.size(), options.debug ? 1 : 0, withTruth ? 1 : 0,
+                 options.dt, options.mode.c_str(), status, out.str().c_str(), err.str().c_str());
+  }
 
   ZQ_FUZZ_CHECK(
       status == zqhost::kExitOk || status == zqhost::kExitRunError || status == zqhost::kExitUsage,
