@@ -46,14 +46,13 @@ bench: build
 	$(BUILD)/bench/zq_bench
 
 # The fuzz targets (fuzz/), built with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, each run a fixed number of times from a fixed seed
-# (FUZZ_SEED, 1) over
-# a scratch copy of its checked-in corpus (fuzz/corpus/<target>), with its
-# dictionary fuzz/<target>.dict where there is one, so a run is reproducible
-# and the corpus is never written. A failing input is kept as
-# $(FUZZ_BUILD)/artifacts/<target>-crash-*. The runs per target default to about
-# a minute each (a fuzz target runs on one core); FUZZ_RUNS=N gives every target
-# N runs.
+# UndefinedBehaviorSanitizer, each run a fixed number of times from a fixed
+# seed (FUZZ_SEED) over a scratch copy of its checked-in corpus
+# (fuzz/corpus/<target>), with its dictionary fuzz/<target>.dict where there is
+# one, so a run is reproducible and the corpus is never written. A failing
+# input is kept as $(FUZZ_BUILD)/artifacts/<target>-crash-*. The runs per target
+# default to about a minute each (a fuzz target runs on one core); FUZZ_RUNS=N
+# gives every target N runs.
 FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz
 FUZZ_RUNS_zq_host_run_fuzz ?= 600000
 FUZZ_RUNS_mex_command_fuzz ?= 60000

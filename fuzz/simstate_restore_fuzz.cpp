@@ -19,8 +19,10 @@
 // A restore that fails at an entry may keep the entries before it.
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "chart_table.h"
@@ -354,7 +356,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (setting != 3) block->set_sim_state_setting(setting & 15u);
-    const zqhost::MethodResult restored = zqhost::set_sim_state(*block, state.get());
+    zqhost::MethodResult restored;
+    try {
+      restored = zqhost::set_sim_state(*block, state.get());
+    } catch (const std::exception& error) {
+      ZQ_FUZZ_CHECK(false, "chart %d: the restore threw %s: %s", chart, typeid(error).name(),
+                    error.what());
+    } catch (...) {
+      ZQ_FUZZ_CHECK(false, "chart %d: the restore threw something that is no MATLAB error", chart);
+    }
     if (zqfuzz::tracing()) {
       std::fprintf(stderr, "chart %d, case %u, setting %u: %s\n", chart, restoreCase, setting & 15u,
                    restored.ok() ? "restored" : restored.failure().c_str());

@@ -16,10 +16,12 @@
 // no block of the model started.
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <span>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "debug_recorder.h"
@@ -114,7 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::ostringstream out;
   std::ostringstream err;
-  const int status = zqhost::run_zq_host(options, input, out, err);
+  int status = -1;
+  try {
+    status = zqhost::run_zq_host(options, input, out, err);
+  } catch (const std::exception& error) {
+    ZQ_FUZZ_CHECK(false, "chart %d: the run threw %s: %s", chart.chart, typeid(error).name(),
+                  error.what());
+  } catch (...) {
+    ZQ_FUZZ_CHECK(false, "chart %d: the run threw something that is no std::exception",
+                  chart.chart);
+  }
   if (zqfuzz::tracing()) {
     std::fprintf(stderr, "chart %d, %zu loops, debug %d, truth %d, dt %g, mode %s: status %d\n%s%s",
                  chart.chart, options.loops.size(), options.debug ? 1 : 0, withTruth ? 1 : 0,
