@@ -308,6 +308,97 @@ MxPtr make_array(ByteReader& in, int depth) {
   }
 }
 
+namespace {
+
+template <typename T>
+T saturate(double value) {
+  if (!(value == value)) return T{0};
+  if (value <= static_cast<double>(std::numeric_limits<T>::lowest())) {
+    return std::numeric_limits<T>::lowest();
+  }
+  if (value >= static_cast<double>(std::numeric_limits<T>::max())) {
+    return std::numeric_limits<T>::max();
+  }
+  return static_cast<T>(value);
+}
+
+// Element i of a data array set from a double, in the array's own class.
+void store(mxArray* array, void* data, size_t i, double value) {
+  switch (mxGetClassID(array)) {
+    case mxDOUBLE_CLASS:
+      static_cast<double*>(data)[i] = value;
+      break;
+    case mxSINGLE_CLASS:
+      static_cast<float*>(data)[i] = static_cast<float>(value);
+      break;
+    case mxINT8_CLASS:
+      static_cast<int8_t*>(data)[i] = saturate<int8_t>(value);
+      break;
+    case mxUINT8_CLASS:
+      static_cast<uint8_t*>(data)[i] = saturate<uint8_t>(value);
+      break;
+    case mxINT16_CLASS:
+      static_cast<int16_t*>(data)[i] = saturate<int16_t>(value);
+      break;
+    case mxUINT16_CLASS:
+    case mxCHAR_CLASS:
+      static_cast<uint16_t*>(data)[i] = saturate<uint16_t>(value);
+      break;
+    case mxINT32_CLASS:
+      static_cast<int32_t*>(data)[i] = saturate<int32_t>(value);
+      break;
+    case mxUINT32_CLASS:
+      static_cast<uint32_t*>(data)[i] = saturate<uint32_t>(value);
+      break;
+    case mxINT64_CLASS:
+      static_cast<int64_t*>(data)[i] = saturate<int64_t>(value);
+      break;
+    case mxUINT64_CLASS:
+      static_cast<uint64_t*>(data)[i] = saturate<uint64_t>(value);
+      break;
+    case mxLOGICAL_CLASS:
+      static_cast<uint8_t*>(data)[i] = value != 0.0 ? 1 : 0;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+MxPtr make_number(ByteReader& in) {
+  const mxClassID id = kDataClasses[in.below(std::size(kDataClasses))];
+  const uint8_t shape = in.byte();
+  const bool complex = (shape & 1) != 0;
+  try {
+    MxPtr array;
+    switch ((shape >> 1) % 8) {
+      case 5:
+        array.reset(mxCreateNumericMatrix(1, 2, id, complex ? mxCOMPLEX : mxREAL));
+        break;
+      case 6:
+        array.reset(mxCreateNumericMatrix(0, 0, id, complex ? mxCOMPLEX : mxREAL));
+        break;
+      case 7:
+        array.reset(mxCreateSparse(1, 1, 1, complex ? mxCOMPLEX : mxREAL));
+        break;
+      default:
+        array.reset(mxCreateNumericMatrix(1, 1, id, complex ? mxCOMPLEX : mxREAL));
+        break;
+    }
+    const size_t count = mxIsSparse(array.get()) ? 1 : mxGetNumberOfElements(array.get());
+    for (size_t i = 0; i < count; ++i) {
+      store(array.get(), mxGetData(array.get()), i, interesting_double(in));
+      if (void* imag = mxGetImagData(array.get())) {
+        store(array.get(), imag, i, interesting_double(in));
+      }
+    }
+    return array;
+  } catch (const zqmx::MexError&) {
+    return MxPtr(mxCreateDoubleMatrix(0, 0, mxREAL));
+  }
+}
+
 MxPtr make_text(ByteReader& in) {
   const uint8_t b = in.byte();
   if (b < 200) return MxPtr(mxCreateString(command_words()[b % command_words().size()]));

@@ -26,6 +26,12 @@ double interesting_double(ByteReader& in);
 // creation the array library refuses gives an empty double instead. Never null.
 zqhost::MxPtr make_array(ByteReader& in, int depth = 0);
 
+// A number as a host reads chart numbers and switches: one of
+// interesting_double() in any numeric class, logical or char (integers
+// saturate, NaN gives 0), real or complex, 1x1 mostly, else 1x2, empty or
+// sparse. Layout: class byte, shape byte, value.
+zqhost::MxPtr make_number(ByteReader& in);
+
 // A text: mostly one of command_words(), sometimes raw bytes or a char matrix.
 zqhost::MxPtr make_text(ByteReader& in);
 

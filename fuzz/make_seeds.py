@@ -78,9 +78,10 @@ def raw_text(text):
 
 
 def number(value, index):
-    # A chart number as interesting_double reads a byte below 40: byte - 3.
+    # A real double 1x1 holding a chart number: interesting_double reads a
+    # byte below 40 as byte - 3.
     kind = {0: 230, 1: 170, 2: 100}.get(index, 70)
-    return bytes([kind, value + 3])
+    return bytes([kind, 0, 0, value + 3])
 
 
 def call(nlhs, args, no_list=False):
@@ -121,6 +122,14 @@ def command_seeds():
                        number(1, 2)]),
               call(2, [word("get_eml_resolved_functions_info"), word("Zorvek_Quelsim1"),
                        number(33, 2)])]))
+    # Chart numbers of other classes: uint8, single, complex int16, logical.
+    write(t, "chart_numbers_in_other_classes",
+          command_seed(5, 0, [
+              call(1, [word("sf_get_check_sum"), word("chart"), bytes([100, 3, 0, 8])]),
+              call(1, [word("get_eml_resolved_functions_info"), word("Zorvek_Quelsim1"),
+                       bytes([100, 1, 0, 26])]),
+              call(1, [word("sf_get_check_sum"), word("chart"), bytes([100, 4, 1, 4, 5])]),
+              call(1, [word("sf_debug_api"), word("log"), bytes([100, 10, 0, 4])])]))
     write(t, "unlock_and_empty_calls",
           command_seed(30, 4, [call(0, [word("sf_mex_unlock")]),
                                call(0, [], no_list=True),

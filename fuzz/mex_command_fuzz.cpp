@@ -45,12 +45,12 @@ constexpr int kCharts[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 1
 MxPtr make_argument(ByteReader& in, size_t index) {
   const uint8_t kind = in.byte();
   // The first two arguments are texts most of the time (command, sub-command
-  // or model name), the third often a chart number.
-  const uint8_t textBelow = index == 0 ? 224 : index == 1 ? 160 : 64;
-  if (kind < textBelow) return zqfuzz::make_text(in);
-  if (kind < textBelow + 16 || (index == 2 && kind < 192)) {
-    return MxPtr(mxCreateDoubleScalar(zqfuzz::interesting_double(in)));
-  }
+  // or model name), the third often a chart number; the rest anything.
+  static constexpr uint8_t kTextBelow[] = {224, 160, 64, 64};
+  static constexpr uint8_t kNumberBelow[] = {240, 208, 192, 128};
+  const size_t slot = index < 3 ? index : 3;
+  if (kind < kTextBelow[slot]) return zqfuzz::make_text(in);
+  if (kind < kNumberBelow[slot]) return zqfuzz::make_number(in);
   return zqfuzz::make_array(in);
 }
 
