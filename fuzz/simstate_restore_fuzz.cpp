@@ -98,6 +98,13 @@ bool same_array(const mxArray* a, const mxArray* b) {
 // An array of the same dimensions as `like` in another class (or complex, or
 // with its dimensions swapped), its data from the bytes.
 MxPtr reshaped(ByteReader& in, const mxArray* like) {
+  // Only for what a valid state holds: small dense arrays. Anything else (a
+  // sparse array whose dimensions are huge, an array made by an earlier
+  // mutation) is replaced by any array instead.
+  if (mxIsSparse(like) || mxIsCell(like) || mxIsStruct(like) ||
+      mxGetNumberOfDimensions(like) != 2 || mxGetNumberOfElements(like) > 16) {
+    return zqfuzz::make_array(in);
+  }
   std::vector<mwSize> dims(mxGetDimensions(like),
                            mxGetDimensions(like) + mxGetNumberOfDimensions(like));
   const uint8_t how = in.byte();
@@ -113,13 +120,11 @@ MxPtr reshaped(ByteReader& in, const mxArray* like) {
     case 2:
       std::swap(dims[0], dims[1]);
       break;
-    default:
-      if (dims.size() == 2 && dims[0] * dims[1] <= 8) {
-        MxPtr sparse(mxCreateSparse(dims[0], dims[1], 1, mxREAL));
-        mxGetPr(sparse.get())[0] = zqfuzz::interesting_double(in);
-        return sparse;
-      }
-      break;
+    default: {
+      MxPtr sparse(mxCreateSparse(dims[0], dims[1], 1, mxREAL));
+      mxGetPr(sparse.get())[0] = zqfuzz::interesting_double(in);
+      return sparse;
+    }
   }
   MxPtr array(mxCreateNumericArray(dims.size(), dims.data(), id, complexity));
   const size_t bytes = mxGetNumberOfElements(array.get()) * mxGetElementSize(array.get());
