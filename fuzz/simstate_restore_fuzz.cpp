@@ -102,7 +102,7 @@ MxPtr reshaped(ByteReader& in, const mxArray* like) {
   // sparse array whose dimensions are huge, an array made by an earlier
   // mutation) is replaced by any array instead.
   if (mxIsSparse(like) || mxIsCell(like) || mxIsStruct(like) ||
-      mxGetNumberOfDimensions(like) != 2 || mxGetNumberOfElements(like) > 16) {
+      mxGetNumberOfDimensions(like) != 2 || mxGetM(like) > 16 || mxGetN(like) > 16) {
     return zqfuzz::make_array(in);
   }
   std::vector<mwSize> dims(mxGetDimensions(like),
