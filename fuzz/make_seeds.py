@@ -148,8 +148,10 @@ def state_seed(chart, case, body=b"", flags=0, setting=None, inputs=b""):
 
 def state_seeds():
     t = "simstate_restore_fuzz"
-    write(t, "round_trip_c1", state_seed(1, 7, inputs=bytes([4, 5, 6, 4, 42, 30, 12])))
-    write(t, "round_trip_c23", state_seed(23, 7, inputs=bytes([4, 4, 4, 4, 10, 20])))
+    write(t, "round_trip_c1", state_seed(1, 7, bytes([0]), inputs=bytes([4, 5, 6, 4, 42, 30, 12])))
+    write(t, "round_trip_c23", state_seed(23, 7, bytes([0]), inputs=bytes([4, 4, 4, 4, 10, 20])))
+    # Every double of the saved state given new values: NaN payloads, -0, ...
+    write(t, "new_values_c6", state_seed(6, 7, bytes([1]) + bytes(range(40, 80))))
     # One value given new values of its class and size.
     write(t, "mutated_value_c2", state_seed(2, 0, bytes([0, 0, 0, 200, 33]), inputs=bytes([5])))
     # The checksum changed in one word.

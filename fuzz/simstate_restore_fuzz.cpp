@@ -8,6 +8,7 @@
 //            setting byte follows (the host may forbid save and restore)
 //   byte 2   the case: 0-3 the valid state mutated, 4-5 a raw cell answered
 //            by the conversion, 6 any array as the state, 7 the valid state
+//            (then a byte: odd gives every double new values)
 //   byte 3   how many input values the first step gets, then the values
 //   then what the case reads: mutations, or the raw cell, or the array
 //
@@ -15,7 +16,8 @@
 // is fine) and a failure has a message; once the states made here are
 // destroyed no host array is alive beyond what was before and the lock count
 // is as it was; the block still steps, saves its state and terminates cleanly;
-// restoring the state just saved succeeds and saves back the same bytes.
+// restoring the state just saved, or that state with new values of the same
+// class and size, succeeds and saves back the same bytes.
 // A restore that fails at an entry may keep the entries before it.
 #include <cstdint>
 #include <cstring>
@@ -153,6 +155,20 @@ MxPtr revalued(ByteReader& in, const mxArray* like) {
     static_cast<uint8_t*>(mxGetData(array.get()))[0] = in.byte();
   }
   return array;
+}
+
+// Every real double value of a high-level state given new values in place.
+void revalue_doubles(ByteReader& in, mxArray* state) {
+  mxArray* values = mxGetField(state, 0, "values");
+  if (values == nullptr || !mxIsStruct(values)) return;
+  for (int f = 0; f < mxGetNumberOfFields(values); ++f) {
+    mxArray* value = mxGetFieldByNumber(values, 0, f);
+    if (value == nullptr || !mxIsDouble(value) || mxIsComplex(value) || mxIsSparse(value)) {
+      continue;
+    }
+    double* d = mxGetPr(value);
+    for (size_t i = 0; i < mxGetNumberOfElements(value); ++i) d[i] = zqfuzz::interesting_double(in);
+  }
 }
 
 // A new value for one slot of a state: another array, a reshaped or revalued
@@ -357,7 +373,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (restoreCase == 6) {
       state = zqfuzz::make_array(in);
     } else {
+      // The state just saved, or with every double given new values of the
+      // same size (the flag kept): both must be taken and saved back as given.
       state.reset(mxDuplicateArray(saved.state.get()));
+      if (in.flag()) revalue_doubles(in, state.get());
     }
 
     if (setting != 3) block->set_sim_state_setting(setting & 15u);
@@ -377,10 +396,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZQ_FUZZ_CHECK(restored.ok() || !restored.failure().empty(),
                   "chart %d: a failed restore without a message (case %u)", chart, restoreCase);
     if (restoreCase == 7 && (setting & 15u) == 3) {
-      expect_ok(restored, chart, "restoring the state just saved");
+      expect_ok(restored, chart, "restoring a saved state");
       zqhost::StateResult again = zqhost::get_sim_state(*block);
       expect_ok(again.result, chart, "saving the restored state");
-      ZQ_FUZZ_CHECK(same_array(saved.state.get(), again.state.get()),
+      ZQ_FUZZ_CHECK(same_array(state.get(), again.state.get()),
                     "chart %d: the restored state saves back other bytes", chart);
     }
     block->set_sim_state_setting(3);
