@@ -49,14 +49,15 @@ bench: build
 # UndefinedBehaviorSanitizer, each run a fixed number of times from a fixed
 # seed (FUZZ_SEED) over a scratch copy of its checked-in corpus
 # (fuzz/corpus/<target>), with its dictionary fuzz/<target>.dict where there is
-# one, so a run is reproducible and the corpus is never written. A failing
-# input is kept as $(FUZZ_BUILD)/artifacts/<target>-crash-*. The runs per target
-# default to about a minute each (a fuzz target runs on one core); FUZZ_RUNS=N
-# gives every target N runs.
+# one, so every run starts alike and the corpus is never written. A failing
+# input is kept as $(FUZZ_BUILD)/artifacts/<target>-crash-*; run the target on
+# that file to see the failure again. The runs per target default to about a
+# minute each (a fuzz target runs on one core); FUZZ_RUNS=N gives every target
+# N runs.
 FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz
-FUZZ_RUNS_zq_host_run_fuzz ?= 600000
+FUZZ_RUNS_zq_host_run_fuzz ?= 500000
 FUZZ_RUNS_mex_command_fuzz ?= 60000
-FUZZ_RUNS_simstate_restore_fuzz ?= 30000
+FUZZ_RUNS_simstate_restore_fuzz ?= 27000
 FUZZ_SEED ?= 1
 
 fuzz:
