@@ -2,13 +2,14 @@
 BUILD     ?= build
 SAN_BUILD ?= build-sanitize
 OCT_BUILD ?= build-octave
+FUZZ_BUILD ?= build-fuzz
 JOBS      ?= $(shell nproc)
 
 # Debian packages the build needs beyond the machine's compiler, CMake,
 # GoogleTest and Google Benchmark.
 DEB_PACKAGES = cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 
-.PHONY: all deps build run test sanitize bench octave octave-test format clean
+.PHONY: all deps build run test sanitize bench octave octave-test fuzz format clean
 
 all: build
 
@@ -45,6 +46,51 @@ bench: build
 	$(BUILD)/bench/zq_bench
 	$(BUILD)/bench/zq_host_throughput
 
+# The fuzz targets (fuzz/), built with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, each run a fixed number of times from a fixed
+# seed (FUZZ_SEED) over a scratch copy of its checked-in corpus
+# (fuzz/corpus/<target>), with its dictionary fuzz/<target>.dict where there is
+# one, so every run starts alike and the corpus is never written. A failing
+# input is kept as $(FUZZ_BUILD)/artifacts/<target>-crash-*; run the target on
+# that file to see the failure again. The runs per target default to about a
+# minute each (a fuzz target runs on one core); FUZZ_RUNS=N gives every target
+# N runs.
+FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz
+FUZZ_RUNS_zq_host_run_fuzz ?= 500000
+FUZZ_RUNS_mex_command_fuzz ?= 60000
+FUZZ_RUNS_simstate_restore_fuzz ?= 27000
+FUZZ_SEED ?= 1
+
+fuzz:
+	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) clang libclang-rt-14-dev"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZQ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target zq_fuzz
+	@passed=0; failed=0; mkdir -p $(FUZZ_BUILD)/artifacts; \
+	for t in $(FUZZ_TARGETS); do \
+	  case $$t in \
+	    zq_host_run_fuzz) runs=$(FUZZ_RUNS_zq_host_run_fuzz) ;; \
+	    mex_command_fuzz) runs=$(FUZZ_RUNS_mex_command_fuzz) ;; \
+	    simstate_restore_fuzz) runs=$(FUZZ_RUNS_simstate_restore_fuzz) ;; \
+	  esac; \
+	  runs=$(if $(FUZZ_RUNS),$(FUZZ_RUNS),$$runs); \
+	  dict=""; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  rm -rf $(FUZZ_BUILD)/corpus/$$t; mkdir -p $(FUZZ_BUILD)/corpus; \
+	  cp -r fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== $$t: $$runs runs from seed $(FUZZ_SEED)"; \
+	  start=$$(date +%s); \
+	  if $(FUZZ_BUILD)/fuzz/$$t -runs=$$runs -seed=$(FUZZ_SEED) -print_final_stats=1 $$dict \
+	       -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t \
+	       >$(FUZZ_BUILD)/$$t.log 2>&1; then \
+	    passed=$$((passed + 1)); grep -E "DONE|^Done|^stat::" $(FUZZ_BUILD)/$$t.log; \
+	    echo "== $$t passed in $$(( $$(date +%s) - start )) s"; \
+	  else \
+	    failed=$$((failed + 1)); tail -n 60 $(FUZZ_BUILD)/$$t.log; \
+	    echo "== $$t FAILED (log: $(FUZZ_BUILD)/$$t.log)"; \
+	  fi; \
+	done; \
+	echo "fuzz: $$passed passed, $$failed failed"; \
+	test $$failed = 0
+
 # The module as a GNU Octave MEX file, $(OCT_BUILD)/Zorvek_Quelsim1_sfun.mex, with
 # the test gateway that drives its blocks inside Octave (needs Debian's octave
 # and octave-dev); octave-test runs the Octave checks, comparing with zq-host.
@@ -58,4 +104,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(OCT_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(OCT_BUILD) $(FUZZ_BUILD)

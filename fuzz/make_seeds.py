@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets (fuzz/corpus/<target>/).
+
+Each seed follows the input layout its target's source file describes. Run it
+from anywhere after changing a layout; the seeds are checked in.
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Indexes into the harnesses' tables.
+RUN_CHARTS = [2, 1, 23, 22, 28, 16, 6, 29, 31, 5, 10, 30, 32]
+ALL_CHARTS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23,
+              24, 25, 26, 27, 28, 29, 30, 31, 32]
+WORDS = ["sf_debug_api", "sf_get_check_sum", "sf_mex_unlock", "get_autoinheritance_info",
+         "get_third_party_uses_info", "get_eml_resolved_functions_info", "on", "off", "status",
+         "log", "summary", "records", "clear", "Zorvek_Quelsim1", "machine", "chart",
+         "exportedFcn", "makefile", "target"]
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def read_example(name, rows):
+    with open(os.path.join(HERE, "..", "examples", name), "rb") as f:
+        lines = f.read().splitlines(keepends=True)
+    return b"".join(lines[: rows + 1])
+
+
+# zq_host_run_fuzz: chart, flags (1 debug, 2 truth, 4 dt, 8 mode, 16 bad loop),
+# loop mask, [dt] [mode] [bad loop], CSV [NUL truth].
+def run_seed(chart, flags, loops, csv, extra=b"", truth=None):
+    data = bytes([RUN_CHARTS.index(chart), flags, loops]) + extra + csv
+    if truth is not None:
+        data += b"\0" + truth
+    return data
+
+
+def run_seeds():
+    t = "zq_host_run_fuzz"
+    write(t, "conversion_c2", run_seed(2, 0, 0, b"t,Rad\n0,0\n0.01,0.5235987755982988\n0.02,-0\n"))
+    write(t, "conversion_c16_loop_no_time",
+          run_seed(16, 4, 1, b"Deg\n30\n45\n", extra=bytes([0])))
+    write(t, "attitude_c1_loops_truth",
+          run_seed(1, 2, 0x1F, read_example("tilt_manoeuvre.csv", 4),
+                   truth=read_example("tilt_truth.csv", 4)))
+    write(t, "attitude_c1_debug", run_seed(1, 1, 0x1F, read_example("tilt_manoeuvre.csv", 2)))
+    write(t, "velocity_c23_loops_truth_debug",
+          run_seed(23, 3, 0x1F, read_example("velocity_drive.csv", 4),
+                   truth=read_example("velocity_truth.csv", 4)))
+    write(t, "velocity_c23_codegen",
+          run_seed(23, 8, 0x1F, read_example("velocity_drive.csv", 2), extra=bytes([1])))
+    write(t, "rotation_c22",
+          run_seed(22, 0, 0, b"t,ax,ay,az,The,Phi,Psi\n0,0.1,0.2,9.81,0.05,-0.02,1.5\n"
+                             b"0.01,0.1,0.2,9.81,0.05,-0.02,1.5\n"))
+    write(t, "rotation_c28_loops_external",
+          run_seed(28, 8, 7, b"t,U,V,W,The,Phi,Psi\n0,1,2,3,0.1,0.2,0.3\n0.5,1,2,3,0.1,0.2,0.3\n",
+                   extra=bytes([2])))
+    write(t, "rotation_c28_bad_loop", run_seed(28, 16, 0, b"t,U,V,W,The,Phi,Psi\n0,1,2,3,0,0,0\n",
+                                               extra=bytes([0])))
+    write(t, "matrix_header_quoted",
+          run_seed(23, 0, 0, b'"Piii(1,1)",Piii(2,1),"Piii(1,2)",Piii(2,2),Qangolo,Qbias,Rmisura,'
+                             b'dt,ax,vxgps,bias,"K(1,1)",K(2,1),y,vxk\r\n1,0,0,1,0,0,0,0.01,0,0,0,0,0,0,0\r\n'))
+
+
+# mex_command_fuzz: chart, flags (1 debugger on, 2 codegen, 4 step), calls-1,
+# then per call nlhs, nrhs, [no-list byte when nrhs is 0], arguments.
+def word(w):
+    return bytes([0, WORDS.index(w)])
+
+
+def raw_text(text):
+    return bytes([0, 210, len(text)]) + text
+
+
+def number(value, index):
+    # A real double 1x1 holding a chart number: interesting_double reads a
+    # byte below 40 as byte - 3.
+    kind = {0: 230, 1: 170, 2: 100}.get(index, 70)
+    return bytes([kind, 0, 0, value + 3])
+
+
+def call(nlhs, args, no_list=False):
+    data = bytes([nlhs, len(args)])
+    if not args:
+        data += bytes([1 if no_list else 0])
+    return data + b"".join(args)
+
+
+def command_seed(chart, flags, calls):
+    return bytes([ALL_CHARTS.index(chart), flags, len(calls) - 1]) + b"".join(calls)
+
+
+def command_seeds():
+    t = "mex_command_fuzz"
+    write(t, "debug_api_on_status_log_records",
+          command_seed(1, 5, [call(1, [word("sf_debug_api"), word("on")]),
+                              call(1, [word("sf_debug_api"), word("status")]),
+                              call(1, [word("sf_debug_api"), word("log"), number(1, 2)]),
+                              call(1, [word("sf_debug_api"), word("records")])]))
+    write(t, "debug_api_summary_clear_off",
+          command_seed(23, 1, [call(1, [word("sf_debug_api"), word("summary")]),
+                               call(0, [word("sf_debug_api"), word("clear")]),
+                               call(0, [word("sf_debug_api"), word("off")]),
+                               call(1, [word("sf_debug_api"), raw_text(b"bogus")])]))
+    write(t, "check_sums",
+          command_seed(2, 0, [call(1, [word("sf_get_check_sum")]),
+                              call(1, [word("sf_get_check_sum"), word("machine")]),
+                              call(1, [word("sf_get_check_sum"), word("chart"), number(23, 2)]),
+                              call(1, [word("sf_get_check_sum"), raw_text(b"nope")])]))
+    write(t, "chart_information",
+          command_seed(1, 2, [
+              call(1, [word("get_autoinheritance_info"), word("Zorvek_Quelsim1"), number(1, 2),
+                       raw_text(b"2J2krS0SNA8Kffv2gYZvY")]),
+              call(1, [word("get_third_party_uses_info"), word("Zorvek_Quelsim1"), number(1, 2),
+                       raw_text(b"xpWRUr9LQQETXM0mLprBd")]),
+              call(1, [word("get_eml_resolved_functions_info"), word("Zorvek_Quelsim1"),
+                       number(1, 2)]),
+              call(2, [word("get_eml_resolved_functions_info"), word("Zorvek_Quelsim1"),
+                       number(33, 2)])]))
+    # Chart numbers of other classes: uint8, single, complex int16, logical.
+    write(t, "chart_numbers_in_other_classes",
+          command_seed(5, 0, [
+              call(1, [word("sf_get_check_sum"), word("chart"), bytes([100, 3, 0, 8])]),
+              call(1, [word("get_eml_resolved_functions_info"), word("Zorvek_Quelsim1"),
+                       bytes([100, 1, 0, 26])]),
+              call(1, [word("sf_get_check_sum"), word("chart"), bytes([100, 4, 1, 4, 5])]),
+              call(1, [word("sf_debug_api"), word("log"), bytes([100, 10, 0, 4])])]))
+    write(t, "unlock_and_empty_calls",
+          command_seed(30, 4, [call(0, [word("sf_mex_unlock")]),
+                               call(0, [], no_list=True),
+                               call(3, []),
+                               call(1, [raw_text(b"sf_debug_api\0on")])]))
+
+
+# simstate_restore_fuzz: chart, flags (1 debugger on, 2 setting byte),
+# [setting], case, input count, inputs, then what the case reads.
+def state_seed(chart, case, body=b"", flags=0, setting=None, inputs=b""):
+    data = bytes([ALL_CHARTS.index(chart), flags])
+    if setting is not None:
+        data += bytes([setting])
+    return data + bytes([case, len(inputs)]) + inputs + body
+
+
+def state_seeds():
+    t = "simstate_restore_fuzz"
+    write(t, "round_trip_c1", state_seed(1, 7, bytes([0]), inputs=bytes([4, 5, 6, 4, 42, 30, 12])))
+    write(t, "round_trip_c23", state_seed(23, 7, bytes([0]), inputs=bytes([4, 4, 4, 4, 10, 20])))
+    # Every double of the saved state given new values: NaN payloads, -0, ...
+    write(t, "new_values_c6", state_seed(6, 7, bytes([1]) + bytes(range(40, 80))))
+    # One value given new values of its class and size.
+    write(t, "mutated_value_c2", state_seed(2, 0, bytes([0, 0, 0, 200, 33]), inputs=bytes([5])))
+    # The checksum changed in one word.
+    write(t, "mutated_checksum_c22", state_seed(22, 1, bytes([0, 3, 1, 2, 45])))
+    # A raw cell of the valid entries, answered by the conversion.
+    write(t, "raw_cell_c28", state_seed(28, 4, bytes([0, 1, 0, 200])))
+    # A raw cell with one entry fewer.
+    write(t, "raw_cell_short_c30", state_seed(30, 5, bytes([210, 1, 1, 0, 200])))
+    write(t, "any_array_c10", state_seed(10, 6, bytes([2, 5])))
+    write(t, "forbidden_c5", state_seed(5, 7, flags=2, setting=0))
+
+
+if __name__ == "__main__":
+    run_seeds()
+    command_seeds()
+    state_seeds()
