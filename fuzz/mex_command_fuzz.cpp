@@ -70,9 +70,8 @@ void run_call(ByteReader& in, const char* phase, size_t callIndex) {
   for (const MxPtr& a : args) prhs.push_back(a.get());
   // A host gives at least one result slot; exactly that many, so a write past
   // them is a heap overflow the sanitizer sees.
-  auto plhs = std::make_unique<mxArray*[]>(static_cast<size_t>(nlhs > 0 ? nlhs : 1));
   const size_t slots = static_cast<size_t>(nlhs > 0 ? nlhs : 1);
-  for (size_t i = 0; i < slots; ++i) plhs[i] = nullptr;
+  auto plhs = std::make_unique<mxArray*[]>(slots);  // value-initialized: all null
 
   bool refused = false;
   std::string message;
