@@ -1,5 +1,5 @@
 // The output CSV of zq-host, written through a buffer: rows go to the stream
-// in large pieces, and whenever flush() is called (before the run waits for
+// in large blocks, and whenever flush() is called (before the run waits for
 // input, and at its end), so a reader at the other end of a pipe sees every
 // row computed so far.
 #pragma once

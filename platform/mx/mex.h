@@ -52,8 +52,7 @@ mxArray* mxCreateCharMatrixFromStrings(mwSize m, const char** str);
 mxArray* mxCreateCellMatrix(mwSize m, mwSize n);
 mxArray* mxCreateCellArray(mwSize ndim, const mwSize* dims);
 mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames);
-mxArray* mxCreateStructArray(mwSize ndim, const mwSize* dims, int nfields,
-                             const char** fieldnames);
+mxArray* mxCreateStructArray(mwSize ndim, const mwSize* dims, int nfields, const char** fieldnames);
 mxArray* mxCreateSparse(mwSize m, mwSize n, mwSize nzmax, mxComplexity complexity);
 mxArray* mxDuplicateArray(const mxArray* array);
 void mxDestroyArray(mxArray* array);

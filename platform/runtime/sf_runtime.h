@@ -21,8 +21,7 @@ struct SfRuntimeError {
   std::string message;
 };
 
-[[noreturn]] void sf_raise_error(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+[[noreturn]] void sf_raise_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Clears the runtime's error state (the terminate and code-generation record
 // entries do so before they call the chart).
@@ -35,20 +34,20 @@ int sf_is_external_mode(SFcnBlock* block);  // simulation mode 3
 
 // ---------------------------------------------------------------------------
 // Method entries (the wrapper stores them in the block at method 111).
-void sf_mdl_set_work_widths(SFcnBlock* block);      // 111, routes 111 with flag 1
-void sf_mdl_start(SFcnBlock* block);                // 117, guarded
-void sf_mdl_process_parameters(SFcnBlock* block);   // 118, routes 118 with flag 0
+void sf_mdl_set_work_widths(SFcnBlock* block);        // 111, routes 111 with flag 1
+void sf_mdl_start(SFcnBlock* block);                  // 117, guarded
+void sf_mdl_process_parameters(SFcnBlock* block);     // 118, routes 118 with flag 0
 void sf_mdl_initialize_conditions(SFcnBlock* block);  // 102, guarded
-void sf_mdl_outputs(SFcnBlock* block);              // 104, guarded
+void sf_mdl_outputs(SFcnBlock* block);                // 104, guarded
 void sf_outputs_with_hooks(SFcnBlock* block, ChartMethods* table);
-void sf_mdl_derivatives(SFcnBlock* block);          // 106, guarded
-void sf_mdl_terminate(SFcnBlock* block);            // 107, no guard
-void sf_mdl_flag108(SFcnBlock* block);              // 108, guarded
-void sf_mdl_rtw(SFcnBlock* block);                  // 119, no guard
-void sf_mdl_ext_mode_exec(SFcnBlock* block);        // 134, guarded
-void sf_mdl_enable(SFcnBlock* block);               // 139, guarded
-void sf_mdl_disable(SFcnBlock* block);              // 140, guarded
-mxArray* sf_mdl_get_sim_state(SFcnBlock* block);    // 144, no guard
+void sf_mdl_derivatives(SFcnBlock* block);                          // 106, guarded
+void sf_mdl_terminate(SFcnBlock* block);                            // 107, no guard
+void sf_mdl_flag108(SFcnBlock* block);                              // 108, guarded
+void sf_mdl_rtw(SFcnBlock* block);                                  // 119, no guard
+void sf_mdl_ext_mode_exec(SFcnBlock* block);                        // 134, guarded
+void sf_mdl_enable(SFcnBlock* block);                               // 139, guarded
+void sf_mdl_disable(SFcnBlock* block);                              // 140, guarded
+mxArray* sf_mdl_get_sim_state(SFcnBlock* block);                    // 144, no guard
 void sf_mdl_set_sim_state(SFcnBlock* block, const mxArray* state);  // 145, no guard
 
 // Asks MATLAB "sfprivate" for the block's specialization, model name and chart
@@ -130,8 +129,8 @@ unsigned sf_rtw_info_query(SFcnBlock* block, const char* checksum, const mxArray
                            int chartFileNumber, const char* property);
 void sf_rtw_info_update_build(SFcnBlock* block, const char* checksum, const mxArray* info,
                               int chartFileNumber);
-void sf_rtw_info_expressionable_inputs(SFcnBlock* block, const char* checksum,
-                                       const mxArray* info, int chartFileNumber, int nIn);
+void sf_rtw_info_expressionable_inputs(SFcnBlock* block, const char* checksum, const mxArray* info,
+                                       int chartFileNumber, int nIn);
 void sf_rtw_info_reusable_outputs(SFcnBlock* block, const char* checksum, const mxArray* info,
                                   int chartFileNumber, int nOut);
 void sf_rtw_info_register_dwork(SFcnBlock* block, const char* checksum, const mxArray* info,

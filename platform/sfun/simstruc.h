@@ -48,20 +48,20 @@ enum SFcnSimMode : int {
 
 // The runtime's method entries, stored in the block by the wrapper at method 111.
 struct SFcnMethodSlots {
-  SFcnMethodFn setWorkWidths;        // 111
-  SFcnMethodFn start;                // 117
-  SFcnMethodFn processParameters;    // 118
-  SFcnMethodFn initializeConditions; // 102
-  SFcnMethodFn outputs;              // 104
-  SFcnMethodFn derivatives;          // 106
-  SFcnMethodFn terminate;            // 107
-  SFcnMethodFn unnamed108;           // 108
-  SFcnMethodFn rtw;                  // 119
-  SFcnMethodFn extModeExec;          // 134
-  SFcnMethodFn enable;               // 139
-  SFcnMethodFn disable;              // 140
-  SFcnGetSimStateFn getSimState;     // 144
-  SFcnSetSimStateFn setSimState;     // 145
+  SFcnMethodFn setWorkWidths;         // 111
+  SFcnMethodFn start;                 // 117
+  SFcnMethodFn processParameters;     // 118
+  SFcnMethodFn initializeConditions;  // 102
+  SFcnMethodFn outputs;               // 104
+  SFcnMethodFn derivatives;           // 106
+  SFcnMethodFn terminate;             // 107
+  SFcnMethodFn unnamed108;            // 108
+  SFcnMethodFn rtw;                   // 119
+  SFcnMethodFn extModeExec;           // 134
+  SFcnMethodFn enable;                // 139
+  SFcnMethodFn disable;               // 140
+  SFcnGetSimStateFn getSimState;      // 144
+  SFcnSetSimStateFn setSimState;      // 145
 };
 
 // One name/value pair of the block's code-generation record.
@@ -72,34 +72,34 @@ struct SFcnRtwRecordEntry {
 
 struct SFcnBlock {
   // Members the charts use.
-  void* userData;             // the chart's ChartMethods from construction to terminate
-  uint32_t options;           // option word
-  uint32_t blockFlags;        // bits 19..22: the host's simulation-state setting
-  uint32_t sfcnChecksum[4];   // S-function checksum words
+  void* userData;            // the chart's ChartMethods from construction to terminate
+  uint32_t options;          // option word
+  uint32_t blockFlags;       // bits 19..22: the host's simulation-state setting
+  uint32_t sfcnChecksum[4];  // S-function checksum words
   SFcnMethodFn derivativesMethod;
   int32_t numDialogParams;
   const uint32_t* dialogParamFlags;  // one word per dialog parameter
   int numInputPorts;
   SFcnPort* inputPorts;
   int numOutputPorts;
-  SFcnPort* outputPorts;      // record 0 exists and is never touched by a chart
-  void* hostExtension;        // only tested for being set
+  SFcnPort* outputPorts;          // record 0 exists and is never touched by a chart
+  void* hostExtension;            // only tested for being set
   SFcnHostRequestFn hostRequest;  // may be empty: then no request is sent
-  void* hostContext;          // the host's own pointer for its request service
+  void* hostContext;              // the host's own pointer for its request service
 
   // Model information the runtime reads.
-  double time;                // current simulation time
-  double sampleTimeValue;     // -1.0, 0.0 or a sample period
-  double otherTime;           // the second time the output hook path compares with
-  int simMode;                // SFcnSimMode
+  double time;             // current simulation time
+  double sampleTimeValue;  // -1.0, 0.0 or a sample period
+  double otherTime;        // the second time the output hook path compares with
+  int simMode;             // SFcnSimMode
   int simSubMode;
-  uint32_t modelInfoFlags;    // flags of the root structure's model information (bit 15)
-  int outputFlag;             // the model-information flag of the output rule
-  const char* path;           // the block's full path "model/.../block"
+  uint32_t modelInfoFlags;  // flags of the root structure's model information (bit 15)
+  int outputFlag;           // the model-information flag of the output rule
+  const char* path;         // the block's full path "model/.../block"
 
   // Results the host reads back.
-  std::string errorStatus;    // empty: no error
-  SFcnMethodSlots methods;    // installed by the wrapper at method 111
+  std::string errorStatus;          // empty: no error
+  SFcnMethodSlots methods;          // installed by the wrapper at method 111
   SFcnRtwRecordEntry rtwRecord[8];  // code-generation record
   int rtwRecordCount;
 };

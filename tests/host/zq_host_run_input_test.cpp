@@ -22,14 +22,14 @@ using zqhost::format_double;
 using zqhost::RunOptions;
 
 // The bytes of a text a few at a time (a pipe from a slow producer): every
-// read gives at most `piece` bytes, and the source is "not ready" before each
+// read gives at most `chunk` bytes, and the source is "not ready" before each
 // read, so the run flushes its output every time it reads.
 class TrickleSource : public zqhost::ByteSource {
  public:
-  TrickleSource(std::string text, size_t piece) : text_(std::move(text)), piece_(piece) {}
+  TrickleSource(std::string text, size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
   bool read(char* buffer, size_t size, size_t& count) override {
     if (onRead) onRead(at_);
-    count = std::min({size, piece_, text_.size() - at_});
+    count = std::min({size, chunk_, text_.size() - at_});
     std::copy_n(text_.data() + at_, count, buffer);
     at_ += count;
     return true;
@@ -40,7 +40,7 @@ class TrickleSource : public zqhost::ByteSource {
 
  private:
   std::string text_;
-  size_t piece_;
+  size_t chunk_;
   size_t at_ = 0;
 };
 
