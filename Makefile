@@ -50,7 +50,9 @@ bench: build
 # UndefinedBehaviorSanitizer, each run a fixed number of times from a fixed
 # seed (FUZZ_SEED) over a scratch copy of its checked-in corpus
 # (fuzz/corpus/<target>), with its dictionary fuzz/<target>.dict where there is
-# one, so every run starts alike and the corpus is never written. A failing
+# one, so every run starts alike and the corpus is never written; address
+# randomization is off and the corpus is not reloaded during the run, so the
+# same runs take the same path (some containers order by address). A failing
 # input is kept as $(FUZZ_BUILD)/artifacts/<target>-crash-*; run the target on
 # that file to see the failure again. The runs per target default to about a
 # minute each (a fuzz target runs on one core); FUZZ_RUNS=N gives every target
@@ -62,7 +64,7 @@ FUZZ_RUNS_simstate_restore_fuzz ?= 27000
 FUZZ_SEED ?= 1
 
 fuzz:
-	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) clang libclang-rt-14-dev"
+	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) clang libclang-rt-dev"
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZQ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target zq_fuzz
 	@passed=0; failed=0; mkdir -p $(FUZZ_BUILD)/artifacts; \
@@ -78,7 +80,8 @@ fuzz:
 	  cp -r fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "== $$t: $$runs runs from seed $(FUZZ_SEED)"; \
 	  start=$$(date +%s); \
-	  if $(FUZZ_BUILD)/fuzz/$$t -runs=$$runs -seed=$(FUZZ_SEED) -print_final_stats=1 $$dict \
+	  if setarch "$$(uname -m)" -R $(FUZZ_BUILD)/fuzz/$$t -runs=$$runs -seed=$(FUZZ_SEED) -reload=0 \
+	       -print_final_stats=1 $$dict \
 	       -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t \
 	       >$(FUZZ_BUILD)/$$t.log 2>&1; then \
 	    passed=$$((passed + 1)); grep -E "DONE|^Done|^stat::" $(FUZZ_BUILD)/$$t.log; \

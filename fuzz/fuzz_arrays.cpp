@@ -110,6 +110,12 @@ void fill(ByteReader& in, mxClassID id, void* data, size_t count, size_t size) {
     for (size_t i = 0; i < count; ++i) d[i] = interesting_double(in);
     return;
   }
+  if (id == mxLOGICAL_CLASS) {
+    // A logical is a bool: only 0 and 1 are values of it.
+    auto* l = static_cast<mxLogical*>(data);
+    for (size_t i = 0; i < count; ++i) l[i] = (in.byte() & 1) != 0;
+    return;
+  }
   const size_t bytes = count * size;
   auto* b = static_cast<unsigned char*>(data);
   for (size_t i = 0; i < bytes; ++i) b[i] = in.byte();
@@ -329,7 +335,11 @@ void store(mxArray* array, void* data, size_t i, double value) {
       static_cast<double*>(data)[i] = value;
       break;
     case mxSINGLE_CLASS:
-      static_cast<float*>(data)[i] = static_cast<float>(value);
+      // Beyond float's range the conversion is undefined: go to infinity.
+      static_cast<float*>(data)[i] =
+          std::isnan(value) || std::fabs(value) <= std::numeric_limits<float>::max()
+              ? static_cast<float>(value)
+              : std::copysign(std::numeric_limits<float>::infinity(), value);
       break;
     case mxINT8_CLASS:
       static_cast<int8_t*>(data)[i] = saturate<int8_t>(value);

@@ -65,6 +65,11 @@ def run_seeds():
     write(t, "matrix_header_quoted",
           run_seed(23, 0, 0, b'"Piii(1,1)",Piii(2,1),"Piii(1,2)",Piii(2,2),Qangolo,Qbias,Rmisura,'
                              b'dt,ax,vxgps,bias,"K(1,1)",K(2,1),y,vxk\r\n1,0,0,1,0,0,0,0.01,0,0,0,0,0,0,0\r\n'))
+    # The input in 4-byte reads (flags bit 5, bits 6-7 = 3): CRLFs and the
+    # byte-order mark cross reads; then times that run backwards.
+    write(t, "conversion_chunked_crlf", run_seed(2, 0xE0, 0, b"t,Rad\r\n0,1\r\n0.5,2\r"))
+    write(t, "conversion_mark_backwards_time",
+          run_seed(2, 0x20, 0, b"\xef\xbb\xbft,Rad\r0.5,1\r0.25,2\r"))
 
 
 # mex_command_fuzz: chart, flags (1 debugger on, 2 codegen, 4 step), calls-1,

@@ -4,16 +4,19 @@
 // Input layout:
 //   byte 0   chart: 2, 1, 23, 22, 28, then a few more of the model's charts
 //   byte 1   bit 0 --debug, bit 1 a truth table, bit 2 a dt byte follows,
-//            bit 3 a mode byte follows, bit 4 a bad-loop byte follows
+//            bit 3 a mode byte follows, bit 4 a bad-loop byte follows, bit 5
+//            the input comes in chunks of 1 to 4 bytes (bits 6-7) per read
 //   byte 2   which of the chart's valid --loop pairs are given (one bit each)
 //   [dt] [mode] [bad loop]
 //   rest     the input CSV; with bit 1 set, the part after the first NUL is the
 //            truth table
 //
-// Properties: the status is 0, 1 or 2; a status other than 0 comes with an
-// error text; the run leaves no host array alive, the lock count, the session
-// and the debugger default as they were, destroys no array twice and leaves
-// no block of the model started.
+// Properties: the status is 0, 1 or 2; a status other than 0 comes with a
+// message of zq-host's own, no run fails inside the host (an internal
+// error), no message holds a raw CR; the run leaves no host array alive, the lock count, the
+// session and the debugger default as they were, destroys no array twice and leaves no block of the
+// model started.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -24,6 +27,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "byte_source.h"
 #include "debug_recorder.h"
 #include "fuzz_input.h"
 #include "machine.h"
@@ -68,6 +72,26 @@ const LoopPair kBadLoops[] = {
     {"P", "bias"}, {"nope", "Piii"}, {"Angolo", "nope"}, {"", ""}, {"bias1", "bias"},
 };
 
+// A pipe's way of giving bytes: at most `chunk` per read, and every third
+// readiness query answered "not ready".
+class ChunkSource : public zqhost::ByteSource {
+ public:
+  ChunkSource(std::string_view text, size_t chunk) : text_(text), chunk_(chunk) {}
+  bool read(char* buffer, size_t size, size_t& count) override {
+    count = std::min({size, chunk_, text_.size() - at_});
+    std::copy_n(text_.data() + at_, count, buffer);
+    at_ += count;
+    return true;
+  }
+  bool ready() override { return ++queries_ % 3 != 0; }
+
+ private:
+  std::string_view text_;
+  size_t chunk_;
+  size_t at_ = 0;
+  size_t queries_ = 0;
+};
+
 constexpr double kDts[] = {0.01, 0.001, 1.0, 0.0, -0.01, 1e-300, 1e300, 0.1};
 const char* const kModes[] = {"normal", "codegen", "external", "bogus"};
 
@@ -104,7 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       truthText = std::string(rest.substr(nul + 1));
     }
   }
-  std::istringstream input(inputText);
+  // With bit 5 the input arrives as a pipe gives it: a few bytes per read,
+  // and now and then not ready, so lines, CRLFs and the byte-order mark cross
+  // reads and the output is flushed before waits.
+  ChunkSource chunked(inputText, (flags >> 6) + 1);
+  std::istringstream whole(inputText);
+  zqhost::StreamSource stream(whole);
+  zqhost::ByteSource& input = (flags & 32) ? static_cast<zqhost::ByteSource&>(chunked)
+                                           : static_cast<zqhost::ByteSource&>(stream);
   std::istringstream truth(truthText);
   if (withTruth) options.truth = &truth;
 
@@ -135,8 +166,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ZQ_FUZZ_CHECK(
       status == zqhost::kExitOk || status == zqhost::kExitRunError || status == zqhost::kExitUsage,
       "chart %d: exit status %d", chart.chart, status);
-  ZQ_FUZZ_CHECK(status == zqhost::kExitOk || !err.str().empty(),
-                "chart %d: exit status %d with an empty error stream", chart.chart, status);
+  // zq-host's messages start their lines (a quoted input holds no line end).
+  const std::string errText = err.str();
+  const auto has_line = [&](const std::string& start) {
+    return errText.rfind(start, 0) == 0 || errText.find("\n" + start) != std::string::npos;
+  };
+  ZQ_FUZZ_CHECK(status == zqhost::kExitOk || has_line("zq-host: "),
+                "chart %d: exit status %d without a message of its own\n%s", chart.chart, status,
+                errText.c_str());
+  ZQ_FUZZ_CHECK(!has_line("zq-host: internal error: "),
+                "chart %d: the run failed inside the host\n%s", chart.chart, errText.c_str());
+  ZQ_FUZZ_CHECK(errText.find('\r') == std::string::npos, "chart %d: a raw CR in a message\n%s",
+                chart.chart, errText.c_str());
   ZQ_FUZZ_CHECK(zqmx::live_arrays() == liveBefore,
                 "chart %d: %zu host arrays alive after the run, %zu before (status %d)\n%s",
                 chart.chart, zqmx::live_arrays(), liveBefore, status, err.str().c_str());

@@ -318,7 +318,8 @@ int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, st
   } catch (const std::bad_alloc&) {
     err << "zq-host: out of memory\n";
   } catch (const std::exception& error) {
-    err << "zq-host: " << error.what() << '\n';
+    // Not a message of the run's own: a fault of the host or of a service.
+    err << "zq-host: internal error: " << error.what() << '\n';
   } catch (const zqmx::MexError& error) {
     err << "zq-host: " << error.message() << '\n';
   }

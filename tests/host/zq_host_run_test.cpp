@@ -255,8 +255,8 @@ TEST(ZqHostRunTest, ABlockErrorStopsTheRunAfterTheRowsAlreadyComputed) {
 }
 
 // Something that is not a block error (here a failing host service) ends the
-// run with its message, but the block is terminated all the same: no started
-// block, lock or debugger instance outlives the run.
+// run as an internal error with its message, but the block is terminated all
+// the same: no started block, lock or debugger instance outlives the run.
 TEST(ZqHostRunTest, AnExceptionPartWayStillTerminatesTheBlock) {
   zqhost::RunHooks hooks;
   hooks.beforeStep = [](zqhost::HostBlock&, size_t k) {
@@ -265,7 +265,7 @@ TEST(ZqHostRunTest, AnExceptionPartWayStillTerminatesTheBlock) {
   const RunOutcome r = run(chart(2), "Rad\n1\n2\n3\n", hooks);
   EXPECT_EQ(r.status, zqhost::kExitRunError);
   EXPECT_EQ(r.out, "t,Deg\n0,57.2957795\n");
-  EXPECT_EQ(r.err, "zq-host: the host ran out of patience\n");
+  EXPECT_EQ(r.err, "zq-host: internal error: the host ran out of patience\n");
   EXPECT_EQ(machine_start_count, 0u);
   EXPECT_EQ(machine_debug_instance, nullptr);
   EXPECT_EQ(zqmx::lock_count(), 0);
