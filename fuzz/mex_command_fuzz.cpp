@@ -29,6 +29,7 @@
 #include "debug_recorder.h"
 #include "fuzz_arrays.h"
 #include "fuzz_input.h"
+#include "fuzz_session.h"
 #include "machine.h"
 #include "matlab_session.h"
 #include "method_driver.h"
@@ -131,21 +132,8 @@ void run_calls(ByteReader in, size_t count, const char* phase) {
   for (size_t k = 0; k < count; ++k) run_call(in, phase, k);
 }
 
-// Installs a session for one input and puts the previous one back.
-class SessionScope {
- public:
-  SessionScope() : previous_(zqmx::set_session(&session_)) {}
-  ~SessionScope() { zqmx::set_session(previous_); }
-  zqhost::MatlabSession& operator*() { return session_; }
-
- private:
-  zqhost::MatlabSession session_;
-  zqmx::Session* previous_;
-};
-
-void expect_ok(const zqhost::MethodResult& result, int chart, const char* method) {
-  ZQ_FUZZ_CHECK(result.ok(), "chart %d: %s failed: %s", chart, method, result.failure().c_str());
-}
+using zqfuzz::expect_ok;
+using zqfuzz::SessionScope;
 
 }  // namespace
 

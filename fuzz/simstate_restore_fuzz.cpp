@@ -31,6 +31,7 @@
 #include "debug_recorder.h"
 #include "fuzz_arrays.h"
 #include "fuzz_input.h"
+#include "fuzz_session.h"
 #include "machine.h"
 #include "matlab_session.h"
 #include "method_driver.h"
@@ -48,20 +49,8 @@ constexpr mxClassID kOtherClasses[] = {mxSINGLE_CLASS, mxINT8_CLASS,   mxUINT8_C
                                        mxINT32_CLASS,  mxUINT64_CLASS, mxLOGICAL_CLASS,
                                        mxCHAR_CLASS,   mxDOUBLE_CLASS};
 
-class SessionScope {
- public:
-  SessionScope() : previous_(zqmx::set_session(&session_)) {}
-  ~SessionScope() { zqmx::set_session(previous_); }
-  zqhost::MatlabSession& operator*() { return session_; }
-
- private:
-  zqhost::MatlabSession session_;
-  zqmx::Session* previous_;
-};
-
-void expect_ok(const zqhost::MethodResult& result, int chart, const char* what) {
-  ZQ_FUZZ_CHECK(result.ok(), "chart %d: %s failed: %s", chart, what, result.failure().c_str());
-}
+using zqfuzz::expect_ok;
+using zqfuzz::SessionScope;
 
 bool same_array(const mxArray* a, const mxArray* b) {
   if (a == nullptr || b == nullptr) return a == b;
