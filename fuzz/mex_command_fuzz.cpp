@@ -143,10 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t flags = in.byte();
   const size_t calls = 1 + in.below(4);
 
-  const size_t liveAtEntry = zqmx::live_arrays();
-  const int lockAtEntry = zqmx::lock_count();
-  const size_t invalidAtEntry = zqmx::invalid_destroys();
-  const bool debugDefault = zqdbg::default_enabled();
+  const zqfuzz::InputBaseline baseline;
   {
     SessionScope session;
     ZQ_FUZZ_CHECK(machine_is_started() == 0, "a block of the model is started before the calls");
@@ -170,16 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     run_calls(in, calls, "started block");
 
-    expect_ok(zqhost::terminate(*block), chart, "terminate");
-    zqdbg::set_default_enabled(debugDefault);
-    ZQ_FUZZ_CHECK(machine_is_started() == 0, "chart %d: the model is still started", chart);
-    ZQ_FUZZ_CHECK(zqmx::lock_count() == 0, "chart %d: lock count %d after terminate", chart,
-                  zqmx::lock_count());
+    zqfuzz::terminate_block(*block, chart);
+    zqdbg::set_default_enabled(baseline.debug_default());
   }
-  ZQ_FUZZ_CHECK(zqmx::live_arrays() == liveAtEntry, "%zu host arrays alive at the end, %zu before",
-                zqmx::live_arrays(), liveAtEntry);
-  ZQ_FUZZ_CHECK(zqmx::lock_count() == lockAtEntry, "lock count %d at the end, %d before",
-                zqmx::lock_count(), lockAtEntry);
-  ZQ_FUZZ_CHECK(zqmx::invalid_destroys() == invalidAtEntry, "arrays destroyed twice");
+  baseline.check();
   return 0;
 }

@@ -302,10 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t setting = (flags & 2) != 0 ? in.byte() : 3;
   const unsigned restoreCase = in.byte() % 8;
 
-  const size_t liveAtEntry = zqmx::live_arrays();
-  const int lockAtEntry = zqmx::lock_count();
-  const size_t invalidAtEntry = zqmx::invalid_destroys();
-  const bool debugDefault = zqdbg::default_enabled();
+  const zqfuzz::InputBaseline baseline;
   {
     SessionScope session;
     const zqhost::ChartTraits* traits = zqhost::find_chart_ports(chart);
@@ -411,16 +408,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect_ok(after.result, chart, "saving the state after the restore");
     (void)zqfuzz::walk(after.state.get());
     after.state.reset();
-    expect_ok(zqhost::terminate(*block), chart, "terminate");
-    zqdbg::set_default_enabled(debugDefault);
-    ZQ_FUZZ_CHECK(machine_is_started() == 0, "chart %d: the model is still started", chart);
-    ZQ_FUZZ_CHECK(zqmx::lock_count() == 0, "chart %d: lock count %d after terminate", chart,
-                  zqmx::lock_count());
+    zqfuzz::terminate_block(*block, chart);
+    zqdbg::set_default_enabled(baseline.debug_default());
   }
-  ZQ_FUZZ_CHECK(zqmx::live_arrays() == liveAtEntry, "%zu host arrays alive at the end, %zu before",
-                zqmx::live_arrays(), liveAtEntry);
-  ZQ_FUZZ_CHECK(zqmx::lock_count() == lockAtEntry, "lock count %d at the end, %d before",
-                zqmx::lock_count(), lockAtEntry);
-  ZQ_FUZZ_CHECK(zqmx::invalid_destroys() == invalidAtEntry, "arrays destroyed twice");
+  baseline.check();
   return 0;
 }
