@@ -2,6 +2,16 @@
 // MATLAB function's debugger scope over the kernel's symbol storage, its line
 // notices, and the copies between the ports and the symbols. Everything lives
 // in the step's own frame: no heap memory is used.
+//
+// Whether the debugger records is tested once, at the start of the step. A
+// step it does not record runs the same body quietly: the same port takes,
+// checks, time, current event, copies, kernel and output writes, with no
+// notice at all. Nothing can switch the debugger on while a step runs (the
+// host makes one call at a time, and a quiet step calls nothing that could),
+// so the quiet step loses no notice a recorded one would have made. A
+// recorded step makes every call it always made, each through the plain
+// debugger names, so a debugger switched off inside it (at a line stop) stops
+// recording there.
 #pragma once
 
 #include <array>
@@ -32,32 +42,16 @@ struct ChartStep {
   static constexpr bool kSplitStep = requires { Names::chart_kernel; };
 
   static void chart_output_body(ChartInstance* inst) {
-    SFcnBlock* block = inst->simStruct;
-    if constexpr (kSplitStep) {
-      ChartSignals<N> signals;
-      if (!signals.take_all(block)) return;
-      enter_step(inst, signals);
-      Names::chart_kernel(inst);
+    if (sf_debug_is_recording(machine_debug_instance)) [[unlikely]] {
+      recorded_output_body(inst);
     } else {
-      Vars vars;
-      start_vars(vars);
-      ChartSignals<N> signals;
-      if (!signals.take_all(block)) return;
-      enter_step(inst, signals);
-      run_function(inst, signals, vars);
+      output_body<StepMode::Quiet>(inst);
     }
-    sf_debug_check_state_consistency(machine_debug_instance, machine_debug_number,
-                                     inst->chartNumber, inst->instanceNumber);
   }
 
-  // The MATLAB function of a chart whose step calls it separately.
-  static void chart_kernel(ChartInstance* inst) {
-    Vars vars;
-    start_vars(vars);
-    ChartSignals<N> signals;
-    if (!signals.take_all(inst->simStruct)) return;
-    run_function(inst, signals, vars);
-  }
+  // The MATLAB function of a chart whose step calls it separately, as a
+  // recorded step calls it.
+  static void chart_kernel(ChartInstance* inst) { kernel_body<StepMode::Recorded>(inst); }
 
   // The kernel's hook, for the families that have one; it does nothing.
   static void kernel_hook(ChartInstance* /*inst*/) {}
@@ -84,6 +78,50 @@ struct ChartStep {
     return true;
   }
   static_assert(symbols_hold_the_data(), "every input and output needs a symbol of its shape");
+
+  // The whole step: a split step takes the signals, enters the step and calls
+  // the kernel, which takes them again (the recorded step through the chart's
+  // named c<N>_Zorvek_Quelsim1_chart_kernel).
+  template <StepMode Mode>
+  static void output_body(ChartInstance* inst) {
+    SFcnBlock* block = inst->simStruct;
+    if constexpr (kSplitStep) {
+      ChartSignals<N> signals;
+      if (!signals.take_all(block)) return;
+      enter_step<Mode>(inst, signals);
+      if constexpr (Mode == StepMode::Recorded) {
+        Names::chart_kernel(inst);
+      } else {
+        kernel_body<Mode>(inst);
+      }
+    } else {
+      Vars vars;
+      start_vars(vars);
+      ChartSignals<N> signals;
+      if (!signals.take_all(block)) return;
+      enter_step<Mode>(inst, signals);
+      run_function<Mode>(inst, signals, vars);
+    }
+    if constexpr (Mode == StepMode::Recorded) {
+      sf_debug_check_state_consistency(machine_debug_instance, machine_debug_number,
+                                       inst->chartNumber, inst->instanceNumber);
+    }
+  }
+
+  // Kept out of line, so that the quiet step, which runs nearly always, is
+  // compact.
+  [[gnu::noinline]] static void recorded_output_body(ChartInstance* inst) {
+    output_body<StepMode::Recorded>(inst);
+  }
+
+  template <StepMode Mode>
+  static void kernel_body(ChartInstance* inst) {
+    Vars vars;
+    start_vars(vars);
+    ChartSignals<N> signals;
+    if (!signals.take_all(inst->simStruct)) return;
+    run_function<Mode>(inst, signals, vars);
+  }
 
   static double* symbol_storage(Vars& vars, int symbol) {
     return reinterpret_cast<double*>(reinterpret_cast<char*>(&vars) +
@@ -193,10 +231,13 @@ struct ChartStep {
 
   // Time, step-entry notice, data-range coverage of every datum as its port
   // holds it now (outputs: the previous step's values), then no event.
+  template <StepMode Mode>
   static void enter_step(ChartInstance* inst, const ChartSignals<N>& signals) {
     machine_time = inst->simStruct->time;
-    event(inst, stepEntryTag);
-    record_ranges(inst, signals, DataSequence{});
+    if constexpr (Mode == StepMode::Recorded) {
+      event(inst, stepEntryTag);
+      record_ranges(inst, signals, DataSequence{});
+    }
     inst->currentEvent = -1;
   }
 
@@ -264,25 +305,36 @@ struct ChartStep {
     bool open_ = true;
   };
 
+  // The MATLAB function over the step's symbols: recorded, with its notices,
+  // its symbol scope and its function-entry coverage around the kernel; quiet,
+  // the copies and the kernel alone.
+  template <StepMode Mode>
   static void run_function(ChartInstance* inst, const ChartSignals<N>& signals, Vars& vars) {
-    event(inst, functionEntryTag);
-    copy_inputs(signals, vars, DataSequence{});
-    DebugInstance* debug = machine_debug_instance;
-    // An enabled debugger fills the scratch array when it opens the scope; a
-    // disabled one never touches it, so it is not cleared here.
-    int32_t scratch[Layout::kSymbolCount];
-    sf_debug_enter_scope(debug, 0, Layout::kSymbolCount, Layout::kSymbolCount,
-                         Layout::kSymbolNames.data(), scratch);
-    ScopeExit scope(debug);
-    add_symbols(debug, vars, SymbolSequence{});
-    sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber,
-                       coverageFunction, 0, 1, 0, 0);
-    const KernelContext<N> at(inst);
-    Traits::kernel(vars, at);
-    at.line(-Traits::kLastLine);
-    scope.leave();
-    copy_outputs(signals, vars, DataSequence{});
-    event(inst, stepExitTag);
+    if constexpr (Mode == StepMode::Quiet) {
+      copy_inputs(signals, vars, DataSequence{});
+      Traits::kernel(vars, QuietKernelContext<N>(inst));
+      copy_outputs(signals, vars, DataSequence{});
+      return;
+    } else {
+      event(inst, functionEntryTag);
+      copy_inputs(signals, vars, DataSequence{});
+      DebugInstance* debug = machine_debug_instance;
+      // An enabled debugger fills the scratch array when it opens the scope; a
+      // disabled one never touches it, so it is not cleared here.
+      int32_t scratch[Layout::kSymbolCount];
+      sf_debug_enter_scope(debug, 0, Layout::kSymbolCount, Layout::kSymbolCount,
+                           Layout::kSymbolNames.data(), scratch);
+      ScopeExit scope(debug);
+      add_symbols(debug, vars, SymbolSequence{});
+      sf_cov_record_eval(debug, machine_debug_number, inst->chartNumber, inst->instanceNumber,
+                         coverageFunction, 0, 1, 0, 0);
+      const KernelContext<N> at(inst);
+      Traits::kernel(vars, at);
+      at.line(-Traits::kLastLine);
+      scope.leave();
+      copy_outputs(signals, vars, DataSequence{});
+      event(inst, stepExitTag);
+    }
   }
 };
 

@@ -1,7 +1,9 @@
 // What a chart's kernel is given besides its symbols' storage: the notice it
 // sends before each of its MATLAB lines (+N) and at its end (-N), the coverage
 // record of a decision, whose answer the kernel branches on, and the chart's
-// own kernel hook, for the charts whose family has one.
+// own kernel hook, for the charts whose family has one. A step the debugger
+// records gives its kernel a KernelContext; a step it does not record gives
+// the same kernel a QuietKernelContext, which sends nothing.
 //
 // A line breakpoint or a debugger step holds the simulation inside the line
 // notice, so a kernel reads its operands from the symbols' storage only after
@@ -26,6 +28,9 @@ enum CoverageEvalKind : int {
   coverageMcdc = 5,
 };
 
+// Whether a step reports to the debugger and the coverage tool (chart_step.h).
+enum class StepMode { Recorded, Quiet };
+
 template <int N>
 class KernelContext {
  public:
@@ -41,6 +46,29 @@ class KernelContext {
   int record_eval(int kind, int objectNumber, int isState, int index, int value) const {
     return sf_cov_record_eval(machine_debug_instance, machine_debug_number, instance_->chartNumber,
                               instance_->instanceNumber, kind, objectNumber, isState, index, value);
+  }
+
+  void hook() const requires(requires { ChartNames<N>::kernel_hook; }) {
+    ChartNames<N>::kernel_hook(instance_);
+  }
+
+ private:
+  ChartInstance* instance_;
+};
+
+// The context of a step the debugger does not record: no line notice, a
+// decision answers the value it is given (what the recorder answers), and the
+// chart's hook is still called.
+template <int N>
+class QuietKernelContext {
+ public:
+  explicit QuietKernelContext(ChartInstance* instance) : instance_(instance) {}
+
+  void line(int /*line*/) const {}
+
+  int record_eval(int /*kind*/, int /*objectNumber*/, int /*isState*/, int /*index*/,
+                  int value) const {
+    return value;
   }
 
   void hook() const requires(requires { ChartNames<N>::kernel_hook; }) {

@@ -100,6 +100,9 @@ struct Counts {
 Counts counts(const DebugInstance* instance);
 // Calls of one operation by its name ("sf_debug_event"); 0 for an unknown name.
 uint64_t call_count(const DebugInstance* instance, std::string_view operation);
+// Calls that reached the instance while it was disabled (each returned at once
+// and did nothing else), counted for as long as the instance lives.
+uint64_t calls_while_disabled(const DebugInstance* instance);
 // Hits per line number of sf_debug_eml_line (negative numbers: end of function),
 // in ascending line order.
 std::vector<std::pair<int, uint64_t>> line_hits(const DebugInstance* instance);

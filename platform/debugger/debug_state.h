@@ -106,9 +106,10 @@ inline const InstanceState* state_of(const DebugInstance* instance) {
   return static_cast<const InstanceState*>(instance);
 }
 
-// The test every operation starts with, before anything that could allocate.
-inline bool is_active(const DebugInstance* instance) {
-  return sf_debug_is_recording(instance);
+// The test every operation starts with, before anything that could allocate:
+// a call on a disabled instance is counted there and goes no further.
+inline bool is_active(DebugInstance* instance) {
+  return sf_debug_takes_call(instance);
 }
 
 // Counts a call of an active instance and, while its log is on, appends its record.

@@ -22,6 +22,10 @@ uint64_t call_count(const DebugInstance* debugger, std::string_view operation) {
   return 0;
 }
 
+uint64_t calls_while_disabled(const DebugInstance* instance) {
+  return instance ? instance->callsWhileDisabled : 0;
+}
+
 std::vector<std::pair<int, uint64_t>> line_hits(const DebugInstance* debugger) {
   const InstanceState* instance = state_of(debugger);
   std::vector<std::pair<int, uint64_t>> hits;

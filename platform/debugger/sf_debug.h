@@ -1,11 +1,13 @@
 // The chart debugger and coverage tool as the module calls them. Every call
 // with a null instance, or with an instance that is not enabled, returns at once
-// and does nothing (the register call then answers 0 and writes no number).
+// and does nothing (the register call then answers 0 and writes no number); a
+// call on a disabled instance is counted, and that is all it does.
 //
-// The operations a chart calls at every output step test this inline, so that a
-// step with the debugger off costs a few instructions per notice, and calls out
-// only for an enabled instance, to the recording functions (*_recorded) behind
-// them. Charts call the plain names and never test the instance themselves.
+// The operations a chart calls at every output step test this inline and call
+// out only for an enabled instance, to the recording functions (*_recorded)
+// behind them. A chart's step tests once, at its start, whether the debugger
+// records (sf_debug_is_recording); a step it does not record makes no call at
+// all, and a recorded step calls the plain names.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,10 @@
 // begins with this part, and destroys it (sf_debug_destroy_instance).
 struct DebugInstance {
   bool enabled = false;
+  // Calls that reached the instance while it was disabled. Each of them
+  // returned at once; the count lets a test see that a step the debugger does
+  // not record calls it not at all.
+  uint64_t callsWhileDisabled = 0;
 
  protected:
   DebugInstance() = default;
@@ -29,6 +35,15 @@ struct DebugInstance {
 // True when calls on `instance` are recorded: it exists and is enabled.
 [[gnu::always_inline]] inline bool sf_debug_is_recording(const DebugInstance* instance) {
   return instance != nullptr && instance->enabled;
+}
+
+// The test every call of the debugger starts with: true when the call is
+// recorded; a call on a disabled instance is counted and goes no further.
+[[gnu::always_inline]] inline bool sf_debug_takes_call(DebugInstance* instance) {
+  if (instance == nullptr) return false;
+  if (instance->enabled) return true;
+  ++instance->callsWhileDisabled;
+  return false;
 }
 
 // Value callbacks a chart gives for each data shape: the getter returns a new
@@ -150,7 +165,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                  int a, int objectKind, int tag, int objectNumber,
                                                  int currentEvent, int b, const void* extra,
                                                  double time, int c) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return 0;
   return sf_debug_event_recorded(instance, machineNumber, chartNumber, instanceNumber, a,
                                  objectKind, tag, objectNumber, currentEvent, b, extra, time, c);
@@ -161,7 +176,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                               uint32_t chartNumber,
                                                               uint32_t instanceNumber,
                                                               int dataNumber, double value) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return value;
   return sf_cov_record_data_range_recorded(instance, machineNumber, chartNumber, instanceNumber,
                                            dataNumber, value);
@@ -173,7 +188,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                         int symbolCount, int symbolCount2,
                                                         const char* const* symbolNames,
                                                         int32_t* scratch) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return;
   sf_debug_enter_scope_recorded(instance, a, symbolCount, symbolCount2, symbolNames, scratch);
 }
@@ -181,7 +196,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
 [[gnu::always_inline]] inline void sf_debug_scope_add_var(DebugInstance* instance, void* address,
                                                           int symbolIndex, DataValueGetter getter,
                                                           DataValueSetter setter) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return;
   sf_debug_scope_add_var_recorded(instance, address, symbolIndex, getter, setter);
 }
@@ -189,7 +204,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
 [[gnu::always_inline]] inline void sf_debug_scope_add_readonly_var(DebugInstance* instance,
                                                                    void* address, int symbolIndex,
                                                                    DataValueGetter getter) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return;
   sf_debug_scope_add_readonly_var_recorded(instance, address, symbolIndex, getter);
 }
@@ -198,7 +213,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                      uint32_t chartNumber, uint32_t instanceNumber,
                                                      int a, int objectNumber, int isState, int b,
                                                      int result) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return result;
   return sf_cov_record_eval_recorded(instance, machineNumber, chartNumber, instanceNumber, a,
                                      objectNumber, isState, b, result);
@@ -208,14 +223,14 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                      uint32_t chartNumber, uint32_t instanceNumber,
                                                      int objectNumber, int currentEvent, int line,
                                                      double time, int isScript) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return;
   sf_debug_eml_line_recorded(instance, machineNumber, chartNumber, instanceNumber, objectNumber,
                              currentEvent, line, time, isScript);
 }
 
 [[gnu::always_inline]] inline void sf_debug_leave_scope(DebugInstance* instance) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return;
   sf_debug_leave_scope_recorded(instance);
 }
@@ -224,7 +239,7 @@ void sf_debug_check_state_consistency_recorded(DebugInstance* instance, int mach
                                                                     int machineNumber,
                                                                     uint32_t chartNumber,
                                                                     uint32_t instanceNumber) {
-  if (!sf_debug_is_recording(instance)) [[likely]]
+  if (!sf_debug_takes_call(instance)) [[likely]]
     return;
   sf_debug_check_state_consistency_recorded(instance, machineNumber, chartNumber, instanceNumber);
 }
