@@ -4,10 +4,15 @@
 // function's symbol scope in table order (read-only symbols without setter,
 // every symbol with the callbacks of its shape), the line notices ending with
 // the negated last line, and in a chart with decisions their outcome records.
+// A step the debugger does not record makes no debugger call, writes what a
+// recorded step writes, and does not keep the next step from being recorded
+// whole.
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,53 @@ class ChartStepTest : public SharedChartTest {
     return expected;
   }
 
+  // `log` is one whole recorded step: `head` (expected_head before the
+  // step), the function's own lines and decision records, then the tail.
+  void expect_whole_step(const Log& head, const Log& log) {
+    const Log tail = expected_tail();
+    ASSERT_GE(log.size(), head.size() + tail.size());
+    EXPECT_EQ(Log(log.begin(), log.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(Log(log.end() - static_cast<long>(tail.size()), log.end()), tail);
+    // Between them only the notices of the function's own lines and, in a chart
+    // with decisions, the records of their outcomes: an if decision, a condition
+    // or a multi-condition decision of the function's script, each within the
+    // counts the chart set up.
+    const zqfacts::CoverageFacts& cov = facts().coverage;
+    const bool decisions = !cov.ifs.empty() || !cov.mcdcs.empty();
+    size_t records = 0;
+    for (size_t i = head.size(); i + tail.size() < log.size(); ++i) {
+      const std::string line_prefix = "sf_debug_eml_line(1,1,1,0,-1,";
+      const std::string record_prefix = "sf_cov_record_eval(1,1,1,";
+      if (decisions && log[i].rfind(record_prefix, 0) == 0) {
+        int kind = -1, object = -1, is_state = -1, index = -1, value = -1;
+        ASSERT_EQ(std::sscanf(log[i].c_str() + record_prefix.size(), "%d,%d,%d,%d,%d)", &kind,
+                              &object, &is_state, &index, &value),
+                  5)
+            << log[i];
+        EXPECT_EQ(object, 0) << log[i];
+        EXPECT_EQ(is_state, 1) << log[i];
+        // The counts of if decisions, conditions and multi-condition decisions.
+        int count = 0;
+        if (kind == 1) count = cov.counts[1];
+        if (kind == 4) count = cov.counts[7];
+        if (kind == 5) count = cov.counts[8];
+        EXPECT_GE(index, 0) << log[i];
+        EXPECT_LT(index, count) << log[i];
+        EXPECT_TRUE(value == 0 || value == 1) << log[i];
+        ++records;
+        continue;
+      }
+      ASSERT_EQ(log[i].rfind(line_prefix, 0), 0u) << log[i];
+      const int line = std::stoi(log[i].substr(line_prefix.size()));
+      EXPECT_GT(line, 0) << log[i];
+      EXPECT_LE(line, facts().lastLine) << log[i];
+    }
+    // Every if decision is reached on every step.
+    if (decisions) {
+      EXPECT_GE(records, cov.ifs.size());
+    }
+  }
+
   Log expected_tail() {
     return {"sf_debug_eml_line(1,1,1,0,-1,-" + std::to_string(facts().lastLine) + ",0.5,0)",
             "sf_debug_leave_scope()", event(999), "sf_debug_check_state_consistency(1,1,1)"};
@@ -68,49 +120,7 @@ TEST_P(ChartStepTest, NoticesRecordsScopeAndLinesOfOneStep) {
   zqtest::load_inputs(block, facts(), zqtest::distinct_inputs(facts(), 0.0));
   zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 0.0));
   const Log head = expected_head(block);
-  const Log tail = expected_tail();
-  const Log log = step_log(block, 0.5);
-  ASSERT_GE(log.size(), head.size() + tail.size());
-  EXPECT_EQ(Log(log.begin(), log.begin() + static_cast<long>(head.size())), head);
-  EXPECT_EQ(Log(log.end() - static_cast<long>(tail.size()), log.end()), tail);
-  // Between them only the notices of the function's own lines and, in a chart
-  // with decisions, the records of their outcomes: an if decision, a condition
-  // or a multi-condition decision of the function's script, each within the
-  // counts the chart set up.
-  const zqfacts::CoverageFacts& cov = facts().coverage;
-  const bool decisions = !cov.ifs.empty() || !cov.mcdcs.empty();
-  size_t records = 0;
-  for (size_t i = head.size(); i + tail.size() < log.size(); ++i) {
-    const std::string line_prefix = "sf_debug_eml_line(1,1,1,0,-1,";
-    const std::string record_prefix = "sf_cov_record_eval(1,1,1,";
-    if (decisions && log[i].rfind(record_prefix, 0) == 0) {
-      int kind = -1, object = -1, is_state = -1, index = -1, value = -1;
-      ASSERT_EQ(std::sscanf(log[i].c_str() + record_prefix.size(), "%d,%d,%d,%d,%d)", &kind,
-                            &object, &is_state, &index, &value),
-                5)
-          << log[i];
-      EXPECT_EQ(object, 0) << log[i];
-      EXPECT_EQ(is_state, 1) << log[i];
-      // The counts of if decisions, conditions and multi-condition decisions.
-      int count = 0;
-      if (kind == 1) count = cov.counts[1];
-      if (kind == 4) count = cov.counts[7];
-      if (kind == 5) count = cov.counts[8];
-      EXPECT_GE(index, 0) << log[i];
-      EXPECT_LT(index, count) << log[i];
-      EXPECT_TRUE(value == 0 || value == 1) << log[i];
-      ++records;
-      continue;
-    }
-    ASSERT_EQ(log[i].rfind(line_prefix, 0), 0u) << log[i];
-    const int line = std::stoi(log[i].substr(line_prefix.size()));
-    EXPECT_GT(line, 0) << log[i];
-    EXPECT_LE(line, facts().lastLine) << log[i];
-  }
-  // Every if decision is reached on every step.
-  if (decisions) {
-    EXPECT_GE(records, cov.ifs.size());
-  }
+  expect_whole_step(head, step_log(block, 0.5));
   zqhost::terminate(block);
 }
 
@@ -139,6 +149,109 @@ TEST_P(ChartStepTest, ScopeSymbolsCarryTheCallbacksOfTheirShapes) {
   EXPECT_TRUE(stopped);
   EXPECT_EQ(zqdbg::open_scope_count(machine_debug_instance), 0u);
   zqdbg::clear_line_actions(machine_debug_instance);
+  zqhost::terminate(block);
+}
+
+// Input sets a quiet and a recorded step must treat alike: distinct values,
+// negative ones (the clamps' branches), and signed zeros, NaN, infinities and
+// a subnormal, each input element taking the next value of the list.
+std::vector<zqtest::PortValues> quiet_step_input_sets(const zqfacts::ChartFacts& chart) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double special[] = {
+      -0.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 0.0, -4.9e-324, -3.5, 2.0};
+  std::vector<zqtest::PortValues> sets = {zqtest::distinct_inputs(chart, 0.0),
+                                          zqtest::distinct_inputs(chart, -50.0)};
+  for (size_t shift = 0; shift < 3; ++shift) {
+    zqtest::PortValues values = zqtest::distinct_inputs(chart, 0.0);
+    size_t next = shift;
+    for (std::vector<double>& port : values) {
+      for (double& value : port) value = special[next++ % std::size(special)];
+    }
+    sets.push_back(values);
+  }
+  for (const double zero : {0.0, -0.0}) {
+    zqtest::PortValues values = zqtest::distinct_inputs(chart, 0.0);
+    for (std::vector<double>& port : values) port.assign(port.size(), zero);
+    sets.push_back(values);
+  }
+  return sets;
+}
+
+// Every output element of the block bit for bit as `expected`, except that a
+// NaN matches any NaN: where two NaN operands meet, which one's sign and
+// payload an IEEE operation passes on is the processor's and the compiler's
+// choice (the order of the operands of a commutative operation), not the
+// model's arithmetic. Signed zeros and NaN copies keep every bit.
+void expect_same_outputs(const zqfacts::ChartFacts& chart, const zqtest::PortValues& expected,
+                         HostBlock& block) {
+  const zqtest::PortValues actual = zqtest::read_outputs(block, chart);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    ASSERT_EQ(actual[k].size(), expected[k].size());
+    for (size_t e = 0; e < expected[k].size(); ++e) {
+      const double want = expected[k][e];
+      const double got = actual[k][e];
+      if (std::isnan(want) && std::isnan(got)) continue;
+      EXPECT_SAME_DOUBLE(want, got) << "output port " << k + 1 << " element " << e;
+    }
+  }
+}
+
+TEST_P(ChartStepTest, QuietStepCallsNoDebuggerAndWritesWhatARecordedStepWrites) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  const zqtest::PortValues before = zqtest::distinct_outputs(facts(), 100.0);
+  for (const zqtest::PortValues& inputs : quiet_step_input_sets(facts())) {
+    SCOPED_TRACE(::testing::Message() << "inputs starting " << inputs[0][0]);
+    zqdbg::set_enabled(machine_debug_instance, true);
+    zqtest::load_inputs(block, facts(), inputs);
+    zqtest::load_outputs(block, facts(), before);
+    EXPECT_FALSE(step_log(block, 0.5).empty());
+    const zqtest::PortValues recorded = zqtest::read_outputs(block, facts());
+
+    zqdbg::set_enabled(machine_debug_instance, false);
+    zqtest::load_outputs(block, facts(), before);
+    const uint64_t callsBefore = zqdbg::calls_while_disabled(machine_debug_instance);
+    zqdbg::clear_log(machine_debug_instance);
+    machine_time = -1.0;
+    block.output(0)[0] = -7.25;
+    const zqhost::MethodResult result = zqhost::step(block, 0.75);
+    ASSERT_TRUE(result.ok()) << result.failure();
+    EXPECT_EQ(zqdbg::calls_while_disabled(machine_debug_instance), callsBefore);
+    EXPECT_TRUE(zqdbg::log(machine_debug_instance).empty());
+    expect_same_outputs(facts(), recorded, block);
+    zqtest::expect_inputs(facts(), inputs, block);
+    EXPECT_SAME_DOUBLE(-7.25, block.output(0)[0]);
+    // The quiet step still notes the time and that no event is in progress.
+    EXPECT_EQ(machine_time, 0.75);
+    EXPECT_EQ(chart_instance_of(block.sfcn())->currentEvent, -1);
+  }
+  zqhost::terminate(block);
+}
+
+// The debugger is tested at the start of every step: switched off, then on
+// again between two steps, it records the next step whole, as it recorded the
+// same step before it was switched off.
+TEST_P(ChartStepTest, DebuggerSwitchedOnBetweenStepsRecordsTheNextStepWhole) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  const zqtest::PortValues inputs = zqtest::distinct_inputs(facts(), 0.0);
+  const zqtest::PortValues before = zqtest::distinct_outputs(facts(), 0.0);
+  zqtest::load_inputs(block, facts(), inputs);
+  zqtest::load_outputs(block, facts(), before);
+  const Log head = expected_head(block);
+  const Log first = step_log(block, 0.5);
+  expect_whole_step(head, first);
+
+  zqdbg::set_enabled(machine_debug_instance, false);
+  ASSERT_TRUE(zqhost::step(block, 0.25).ok());
+  ASSERT_TRUE(zqhost::step(block, 0.375).ok());
+  zqdbg::set_enabled(machine_debug_instance, true);
+  zqtest::load_inputs(block, facts(), inputs);
+  zqtest::load_outputs(block, facts(), before);
+  const Log again = step_log(block, 0.5);
+  expect_whole_step(head, again);
+  EXPECT_EQ(again, first);
   zqhost::terminate(block);
 }
 
