@@ -190,8 +190,16 @@ TEST(DebuggerOff, NewInstancesFollowTheProcessDefault) {
   zqdbg::clear_last_summary();
 }
 
+// How many calls an operation's case makes.
+uint64_t calls_of(const OperationCase& op) {
+  if (std::string(op.name) == "sf_cov_record_data_range") return 3;
+  if (std::string(op.name) == "sf_cov_record_eval") return 2;
+  return 1;
+}
+
 // Each operation, first with a null and then with a disabled instance (whose log
-// is on, to show that nothing reaches it), allocates nothing and changes nothing.
+// is on, to show that nothing reaches it), allocates nothing and changes nothing
+// but the disabled instance's count of the calls that reached it.
 TEST(DebuggerOff, EveryOperationReturnsAtOnceWithoutAllocating) {
   DebugInstance* disabled = sf_debug_create_instance();
   zqdbg::set_logging(disabled, true);
@@ -202,9 +210,13 @@ TEST(DebuggerOff, EveryOperationReturnsAtOnceWithoutAllocating) {
   for (DebugInstance* instance : {static_cast<DebugInstance*>(nullptr), disabled}) {
     for (const OperationCase& op : kOperations) {
       Outcome out;
+      const uint64_t callsBefore = zqdbg::calls_while_disabled(disabled);
       AllocationCount count;
       op.run(instance, out);
       count.stop();
+      EXPECT_EQ(zqdbg::calls_while_disabled(disabled) - callsBefore,
+                instance != nullptr ? calls_of(op) : 0u)
+          << op.name;
       EXPECT_EQ(count.allocations(), 0u) << op.name << (instance ? " (disabled)" : " (null)");
       EXPECT_EQ(count.releases(), 0u) << op.name;
       expect_untouched(out, op.name);
@@ -244,11 +256,9 @@ TEST(DebuggerOff, TheSameCallsOnAnEnabledInstanceAreRecorded) {
   EXPECT_EQ(registration.chartNumber, 1u);
   EXPECT_EQ(registration.instanceNumber, 1u);
   for (const OperationCase& op : kOperations) {
-    uint64_t expected = 1;
-    if (std::string(op.name) == "sf_cov_record_data_range") expected = 3;
-    if (std::string(op.name) == "sf_cov_record_eval") expected = 2;
-    EXPECT_EQ(zqdbg::call_count(instance, op.name), expected) << op.name;
+    EXPECT_EQ(zqdbg::call_count(instance, op.name), calls_of(op)) << op.name;
   }
+  EXPECT_EQ(zqdbg::calls_while_disabled(instance), 0u);
   EXPECT_EQ(zqdbg::counts(instance).unmatched, 0u);
   sf_debug_destroy_instance(instance);
   zqdbg::clear_last_summary();
