@@ -1,6 +1,9 @@
 #include "bench_block.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
 
 #include "chart_table.h"
 #include "debug_recorder.h"
@@ -8,7 +11,7 @@
 
 namespace zqbench {
 
-BenchBlock::BenchBlock(int chart, const std::vector<std::vector<double>>& inputs, bool debugger)
+BenchBlock::BenchBlock(int chart, const std::vector<double>& inputs, bool debugger)
     : previousSession_(zqmx::set_session(&session_)), previousEnabled_(zqdbg::default_enabled()) {
   zqdbg::set_default_enabled(debugger);
   block_ = zqhost::make_chart_block(chart, &session_.blocks());
@@ -16,10 +19,9 @@ BenchBlock::BenchBlock(int chart, const std::vector<std::vector<double>>& inputs
     error_ = "the host has no chart " + std::to_string(chart);
     return;
   }
-  for (size_t port = 0; port < inputs.size() && static_cast<int>(port) < block_->num_inputs();
-       ++port) {
-    std::span<double> buffer = block_->input(static_cast<int>(port));
-    std::copy_n(inputs[port].begin(), std::min(inputs[port].size(), buffer.size()), buffer.begin());
+  if (!load_inputs(inputs)) {
+    error_ = "the inputs do not fill the ports of chart " + std::to_string(chart);
+    return;
   }
   for (auto method : {zqhost::set_up, zqhost::start, zqhost::initialize}) {
     const zqhost::MethodResult result = method(*block_);
@@ -28,6 +30,19 @@ BenchBlock::BenchBlock(int chart, const std::vector<std::vector<double>>& inputs
       return;
     }
   }
+}
+
+bool BenchBlock::load_inputs(const std::vector<double>& inputs) {
+  size_t elements = 0;
+  for (int port = 0; port < block_->num_inputs(); ++port) elements += block_->input(port).size();
+  if (elements != inputs.size()) return false;
+  auto next = inputs.begin();
+  for (int port = 0; port < block_->num_inputs(); ++port) {
+    const std::span<double> buffer = block_->input(port);
+    std::copy_n(next, buffer.size(), buffer.begin());
+    next += static_cast<std::ptrdiff_t>(buffer.size());
+  }
+  return true;
 }
 
 BenchBlock::~BenchBlock() {

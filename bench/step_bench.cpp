@@ -1,23 +1,29 @@
-// One output step of c2, c1, c23, c22, c10 and c30 through the chart runtime's output entry
-// (sf_mdl_outputs on a started and initialized block), with the debugger
-// disabled and enabled, and the bare kernel of the same chart.
+// One output step through the chart runtime's output entry (sf_mdl_outputs on
+// a started and initialized block), with the debugger disabled and enabled,
+// and the chart's floor: its arithmetic alone (bare_kernels.h). The charts are
+// c2 and c16 (conversion), c1 (attitude), c23 (velocity), c22, c28 and c31
+// (rotation), c5 (field correction), c10 (position differencing), c30 and c32
+// (clamps); each is timed on the first of its input sets (chart_cases.h).
 //
-// Counters of a step benchmark:
-//   allocs_per_step  heap allocations per step during the timed loop
-//   full_ns, bare_ns nanoseconds per call of the step and of the bare kernel,
+// Benchmarks per chart: cN/bare_kernel (the floor), cN/step/debugger_disabled
+// and cN/step/debugger_enabled.
+//
+// Counters:
+//   allocs_per_step  heap allocations per call during the timed loop
+//   full_ns, bare_ns nanoseconds per call of the step and of the floor,
 //                    measured back to back after the timed loop (best of
-//                    several rounds, the same clock for both)
-//   ratio            full_ns / bare_ns
+//                    several rounds, the same clock for both; step
+//                    benchmarks only)
+//   ratio            full_ns / bare_ns (step benchmarks only)
 // A step benchmark ends with an error when the step allocated with the
-// debugger disabled, or when the bare kernel's outputs are not bit for bit
-// the step's.
+// debugger disabled, or when, on any of the chart's input sets, the floor's
+// outputs are not bit for bit the step's on every output port.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,84 +31,65 @@
 #include "allocation_counter.h"
 #include "bare_kernels.h"
 #include "bench_block.h"
+#include "chart_cases.h"
 #include "sf_runtime.h"
 
 namespace zqbench {
 namespace {
 
-using Inputs = std::vector<std::vector<double>>;
+// A value no step or floor writes: a port left alone keeps it.
+constexpr double kUntouched = -4321.125;
 
-const Inputs& inputs_of(int chart) {
-  static const Inputs c2 = {{0.7}};
-  // The worked step of the attitude filter.
-  static const Inputs c1 = {{0.001}, {0.003},    {0.03}, {0.01},
-                            {2.0},   {-9.81},    {0.0},  {1.0, 0.0, 0.0, 1.0},
-                            {0.5},   {7.0, 7.0}, {7.0},  {1.0}};
-  // The worked step of the velocity filter.
-  static const Inputs c23 = {{0.0}, {0.0},      {1.0}, {1.0}, {2.0}, {6.0}, {1.0, 0.0, 0.0, 1.0},
-                             {1.0}, {7.0, 7.0}, {7.0}, {3.0}};
-  // A tilted, turned body with an acceleration on every axis.
-  static const Inputs c22 = {{0.5}, {-1.25}, {9.5}, {0.1}, {-0.2}, {0.3}};
-  // A position a little off its reference on every axis.
-  static const Inputs c10 = {{1.25}, {-0.5}, {3.0}, {1.0}, {-0.75}, {2.5}};
-  // A negative signal: the clamp's branch is taken.
-  static const Inputs c30 = {{-3.0}};
-  switch (chart) {
-    case 1:
-      return c1;
-    case 23:
-      return c23;
-    case 22:
-      return c22;
-    case 10:
-      return c10;
-    case 30:
-      return c30;
-    default:
-      return c2;
+// Every output port, port 0 included, set to kUntouched.
+void clear_outputs(zqhost::HostBlock& block) {
+  for (int port = 0; port < block.num_outputs(); ++port) {
+    const std::span<double> buffer = block.output(port);
+    std::fill(buffer.begin(), buffer.end(), kUntouched);
   }
 }
 
-using Kernel = void (*)(const KernelPorts&);
-
-Kernel bare_kernel_of(int chart) {
-  switch (chart) {
-    case 1:
-      return &bare_c1_kernel;
-    case 23:
-      return &bare_c23_kernel;
-    case 22:
-      return &bare_c22_kernel;
-    case 10:
-      return &bare_c10_kernel;
-    case 30:
-      return &bare_c30_kernel;
-    default:
-      return &bare_c2_kernel;
-  }
-}
-
-// The output ports' doubles, ports 1 to m in order.
+// The doubles of every output port, ports 0 to m in order.
 std::vector<double> output_values(zqhost::HostBlock& block) {
   std::vector<double> values;
-  for (int port = 1; port < block.num_outputs(); ++port) {
+  for (int port = 0; port < block.num_outputs(); ++port) {
     const std::span<double> buffer = block.output(port);
     values.insert(values.end(), buffer.begin(), buffer.end());
   }
   return values;
 }
 
-// Whether the bare kernel writes, bit for bit, what the step just wrote: the
-// ports are overwritten first, so a port the kernel leaves alone shows too.
-bool bare_kernel_matches_step(zqhost::HostBlock& block, Kernel kernel) {
-  const std::vector<double> step = output_values(block);
-  for (int port = 1; port < block.num_outputs(); ++port) {
-    const std::span<double> buffer = block.output(port);
-    std::fill(buffer.begin(), buffer.end(), -4321.125);
+// Whether the floor writes, bit for bit, what the step writes on every input
+// set of the chart; if not, `why` tells on which set or what failed. The
+// outputs are cleared before the step and again before the floor, so a port
+// that one writes and the other leaves alone shows. Leaves the first set on
+// the inputs.
+bool bare_kernel_matches_step(BenchBlock& bench, const ChartCase& c, std::string& why) {
+  zqhost::HostBlock& block = bench.block();
+  SFcnBlock* sfcn = block.sfcn();
+  const KernelPorts ports(block);
+  for (size_t set = 0; set < c.inputSets.size(); ++set) {
+    const std::string which = "input set " + std::to_string(set);
+    if (!bench.load_inputs(c.inputSets[set])) {
+      why = which + " does not fit the chart's ports";
+      return false;
+    }
+    clear_outputs(block);
+    sf_mdl_outputs(sfcn);
+    if (!sfcn->errorStatus.empty()) {
+      why = which + ": " + sfcn->errorStatus;
+      return false;
+    }
+    const std::vector<double> step = output_values(block);
+    clear_outputs(block);
+    c.kernel(ports);
+    const std::vector<double> bare = output_values(block);
+    if (std::memcmp(step.data(), bare.data(), step.size() * sizeof(double)) != 0) {
+      why = "the bare kernel's outputs differ from the step's on " + which;
+      return false;
+    }
   }
-  kernel(KernelPorts(block));
-  const std::vector<double> bare = output_values(block);
-  return std::memcmp(step.data(), bare.data(), step.size() * sizeof(double)) == 0;
+  bench.load_inputs(c.inputSets.front());
+  return true;
 }
 
 // Nanoseconds per call of `call`, the best of `rounds` rounds of `n` calls.
@@ -122,14 +109,14 @@ double best_ns_per_call(Call call, int n, int rounds) {
   return best;
 }
 
-void bare_kernel(benchmark::State& state, int chart) {
-  BenchBlock bench(chart, inputs_of(chart), false);
+void bare_kernel(benchmark::State& state, const ChartCase* c) {
+  BenchBlock bench(c->chart, c->inputSets.front(), false);
   if (!bench.ok()) {
     state.SkipWithError(bench.error().c_str());
     return;
   }
   const KernelPorts ports(bench.block());
-  const Kernel kernel = bare_kernel_of(chart);
+  const Kernel kernel = c->kernel;
   const uint64_t before = zqalloc::allocation_count();
   for (auto _ : state) {
     kernel(ports);
@@ -139,8 +126,8 @@ void bare_kernel(benchmark::State& state, int chart) {
                                       static_cast<double>(state.iterations());
 }
 
-void full_step(benchmark::State& state, int chart, bool debugger) {
-  BenchBlock bench(chart, inputs_of(chart), debugger);
+void full_step(benchmark::State& state, const ChartCase* c, bool debugger) {
+  BenchBlock bench(c->chart, c->inputSets.front(), debugger);
   if (!bench.ok()) {
     state.SkipWithError(bench.error().c_str());
     return;
@@ -163,12 +150,13 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
     return;
   }
 
-  const Kernel kernel = bare_kernel_of(chart);
-  if (!bare_kernel_matches_step(bench.block(), kernel)) {
-    state.SkipWithError("the bare kernel's outputs differ from the step's");
+  std::string why;
+  if (!bare_kernel_matches_step(bench, *c, why)) {
+    state.SkipWithError(why.c_str());
     return;
   }
   const KernelPorts ports(bench.block());
+  const Kernel kernel = c->kernel;
   const int n = 20000;
   const double full = best_ns_per_call([&] { sf_mdl_outputs(block); }, n, 5);
   const double bare = best_ns_per_call([&] { kernel(ports); }, n, 5);
@@ -178,11 +166,11 @@ void full_step(benchmark::State& state, int chart, bool debugger) {
 }
 
 void register_benchmarks() {
-  for (int chart : {2, 1, 23, 22, 10, 30}) {
-    const std::string c = "c" + std::to_string(chart);
-    benchmark::RegisterBenchmark((c + "/bare_kernel").c_str(), bare_kernel, chart);
-    benchmark::RegisterBenchmark((c + "/step/debugger_disabled").c_str(), full_step, chart, false);
-    benchmark::RegisterBenchmark((c + "/step/debugger_enabled").c_str(), full_step, chart, true);
+  for (const ChartCase& c : chart_cases()) {
+    const std::string name = "c" + std::to_string(c.chart);
+    benchmark::RegisterBenchmark((name + "/bare_kernel").c_str(), bare_kernel, &c);
+    benchmark::RegisterBenchmark((name + "/step/debugger_disabled").c_str(), full_step, &c, false);
+    benchmark::RegisterBenchmark((name + "/step/debugger_enabled").c_str(), full_step, &c, true);
   }
 }
 
