@@ -60,6 +60,7 @@ class MethodCaller {
 
  private:
   MxPtr time_, states_, inputs_, code_;
+  double* codeValue_;  // code_'s one element, written before each call
 };
 
 MethodResult set_up(HostBlock& block);              // 111
