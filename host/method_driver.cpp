@@ -21,8 +21,10 @@ MethodCaller::MethodCaller()
       code_(mxCreateDoubleScalar(0.0)),
       codeValue_(mxGetPr(code_.get())) {}
 
-MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* state) {
-  SFcnBlock* sfcn = block.sfcn();
+// The body of call and step, inlined into both so a step reaches mexFunction
+// without another call in between.
+[[gnu::always_inline]] inline MethodResult MethodCaller::send(SFcnBlock* sfcn, int method,
+                                                              const mxArray* state) {
   if (!sfcn->errorStatus.empty()) sfcn->errorStatus.clear();
   *codeValue_ = static_cast<double>(method);
   const mxArray* prhs[5] = {time_.get(), states_.get(), inputs_.get(), code_.get(), state};
@@ -42,9 +44,14 @@ MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* sta
   return result;
 }
 
+MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* state) {
+  return send(block.sfcn(), method, state);
+}
+
 MethodResult MethodCaller::step(HostBlock& block, double time) {
-  block.sfcn()->time = time;
-  return call(block, kOutputs);
+  SFcnBlock* sfcn = block.sfcn();
+  sfcn->time = time;
+  return send(sfcn, kOutputs, nullptr);
 }
 
 MethodResult call_method(HostBlock& block, int method, const mxArray* state) {
