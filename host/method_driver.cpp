@@ -18,12 +18,15 @@ MethodCaller::MethodCaller()
     : time_(mxCreateDoubleMatrix(0, 0, mxREAL)),
       states_(mxCreateDoubleMatrix(0, 0, mxREAL)),
       inputs_(mxCreateDoubleMatrix(0, 0, mxREAL)),
-      code_(mxCreateDoubleScalar(0.0)) {}
+      code_(mxCreateDoubleScalar(0.0)),
+      codeValue_(mxGetPr(code_.get())) {}
 
-MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* state) {
-  SFcnBlock* sfcn = block.sfcn();
-  sfcn->errorStatus.clear();
-  *mxGetPr(code_.get()) = static_cast<double>(method);
+// The body of call and step, inlined into both so a step reaches mexFunction
+// without another call in between.
+[[gnu::always_inline]] inline MethodResult MethodCaller::send(SFcnBlock* sfcn, int method,
+                                                              const mxArray* state) {
+  if (!sfcn->errorStatus.empty()) sfcn->errorStatus.clear();
+  *codeValue_ = static_cast<double>(method);
   const mxArray* prhs[5] = {time_.get(), states_.get(), inputs_.get(), code_.get(), state};
   mxArray* plhs[2] = {nullptr, sfun_slot_from_block(sfcn)};
   const int nrhs = method == kSetSimState ? 5 : 4;
@@ -35,15 +38,20 @@ MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* sta
     keep_error(result, error);
   }
   // Only 144 answers; anything else left in plhs[0] is not the host's to keep.
-  MxPtr answer(plhs[0]);
-  (void)answer;
+  if (plhs[0] != nullptr) mxDestroyArray(plhs[0]);
+  // The status is copied only when the block reported an error.
   if (!sfcn->errorStatus.empty()) result.errorStatus = sfcn->errorStatus;
   return result;
 }
 
+MethodResult MethodCaller::call(HostBlock& block, int method, const mxArray* state) {
+  return send(block.sfcn(), method, state);
+}
+
 MethodResult MethodCaller::step(HostBlock& block, double time) {
-  block.sfcn()->time = time;
-  return call(block, kOutputs);
+  SFcnBlock* sfcn = block.sfcn();
+  sfcn->time = time;
+  return send(sfcn, kOutputs, nullptr);
 }
 
 MethodResult call_method(HostBlock& block, int method, const mxArray* state) {

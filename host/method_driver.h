@@ -59,7 +59,10 @@ class MethodCaller {
   MethodResult step(HostBlock& block, double time);  // time, then 104
 
  private:
+  MethodResult send(SFcnBlock* sfcn, int method, const mxArray* state);
+
   MxPtr time_, states_, inputs_, code_;
+  double* codeValue_;  // code_'s one element, written before each call
 };
 
 MethodResult set_up(HostBlock& block);              // 111

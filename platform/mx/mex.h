@@ -72,6 +72,7 @@ bool mxIsNumeric(const mxArray* array);
 bool mxIsComplex(const mxArray* array);
 bool mxIsSparse(const mxArray* array);
 bool mxIsEmpty(const mxArray* array);
+bool mxIsScalar(const mxArray* array);
 mwSize mxGetNumberOfDimensions(const mxArray* array);
 const mwSize* mxGetDimensions(const mxArray* array);
 mwSize mxGetM(const mxArray* array);

@@ -56,8 +56,18 @@ char narrow(mxChar c) {
   return c < 256 ? static_cast<char>(c) : '?';
 }
 
+// The exported entries below call these rather than one another, so an
+// inquiry costs one call from the module and none inside the library.
 bool has_class(const mxArray* array, mxClassID class_id) {
   return array != nullptr && array->class_id == class_id;
+}
+
+mxClassID class_of(const mxArray* array) {
+  return array != nullptr ? array->class_id : mxUNKNOWN_CLASS;
+}
+
+size_t elements_of(const mxArray* array) {
+  return array != nullptr ? zqmx::detail::element_count(array->dims) : 0;
 }
 
 }  // namespace
@@ -65,15 +75,16 @@ bool has_class(const mxArray* array, mxClassID class_id) {
 extern "C" {
 
 mxClassID mxGetClassID(const mxArray* array) {
-  return array != nullptr ? array->class_id : mxUNKNOWN_CLASS;
+  return class_of(array);
 }
 
 const char* mxGetClassName(const mxArray* array) {
-  return class_name_of(mxGetClassID(array));
+  return class_name_of(class_of(array));
 }
 
 bool mxIsClass(const mxArray* array, const char* name) {
-  return array != nullptr && name != nullptr && std::strcmp(mxGetClassName(array), name) == 0;
+  return array != nullptr && name != nullptr &&
+         std::strcmp(class_name_of(class_of(array)), name) == 0;
 }
 
 bool mxIsDouble(const mxArray* array) {
@@ -109,7 +120,12 @@ bool mxIsSparse(const mxArray* array) {
   return array != nullptr && array->sparse;
 }
 bool mxIsEmpty(const mxArray* array) {
-  return mxGetNumberOfElements(array) == 0;
+  return elements_of(array) == 0;
+}
+
+// 1x1: two dimensions (trailing singletons are never kept), both one.
+bool mxIsScalar(const mxArray* array) {
+  return array != nullptr && array->dims.size() == 2 && array->dims[0] == 1 && array->dims[1] == 1;
 }
 
 mwSize mxGetNumberOfDimensions(const mxArray* array) {
@@ -132,7 +148,7 @@ mwSize mxGetN(const mxArray* array) {
 }
 
 size_t mxGetNumberOfElements(const mxArray* array) {
-  return array != nullptr ? zqmx::detail::element_count(array->dims) : 0;
+  return elements_of(array);
 }
 
 size_t mxGetElementSize(const mxArray* array) {
@@ -140,12 +156,12 @@ size_t mxGetElementSize(const mxArray* array) {
 }
 
 double* mxGetPr(const mxArray* array) {
-  if (!mxIsDouble(array)) return nullptr;
+  if (!has_class(array, mxDOUBLE_CLASS)) return nullptr;
   return reinterpret_cast<double*>(array->real.get());
 }
 
 double* mxGetPi(const mxArray* array) {
-  if (!mxIsDouble(array)) return nullptr;
+  if (!has_class(array, mxDOUBLE_CLASS)) return nullptr;
   return reinterpret_cast<double*>(array->imag.get());
 }
 
@@ -159,7 +175,7 @@ void* mxGetImagData(const mxArray* array) {
 
 double mxGetScalar(const mxArray* array) {
   if (array == nullptr || !array->real) return 0.0;
-  if (!array->sparse && mxGetNumberOfElements(array) == 0) return 0.0;
+  if (!array->sparse && elements_of(array) == 0) return 0.0;
   const unsigned char* data = array->real.get();
   switch (array->class_id) {
     case mxDOUBLE_CLASS:
@@ -193,11 +209,11 @@ double mxGetScalar(const mxArray* array) {
 
 int mxGetString(const mxArray* array, char* buffer, mwSize buflen) {
   if (buffer == nullptr || buflen == 0) return 1;
-  if (!mxIsChar(array)) {
+  if (!has_class(array, mxCHAR_CLASS)) {
     buffer[0] = '\0';
     return 1;
   }
-  size_t length = mxGetNumberOfElements(array);
+  size_t length = elements_of(array);
   size_t fits = length < buflen - 1 ? length : buflen - 1;
   const auto* chars = reinterpret_cast<const mxChar*>(array->real.get());
   for (size_t i = 0; i < fits; ++i) buffer[i] = narrow(chars[i]);
@@ -206,8 +222,8 @@ int mxGetString(const mxArray* array, char* buffer, mwSize buflen) {
 }
 
 char* mxArrayToString(const mxArray* array) {
-  if (!mxIsChar(array)) return nullptr;
-  size_t length = mxGetNumberOfElements(array);
+  if (!has_class(array, mxCHAR_CLASS)) return nullptr;
+  size_t length = elements_of(array);
   auto* text = static_cast<char*>(mxMalloc(length + 1));
   if (text == nullptr) return nullptr;
   const auto* chars = reinterpret_cast<const mxChar*>(array->real.get());
@@ -217,7 +233,7 @@ char* mxArrayToString(const mxArray* array) {
 }
 
 mxChar* mxGetChars(const mxArray* array) {
-  if (!mxIsChar(array)) return nullptr;
+  if (!has_class(array, mxCHAR_CLASS)) return nullptr;
   return reinterpret_cast<mxChar*>(array->real.get());
 }
 

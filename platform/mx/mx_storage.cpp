@@ -22,14 +22,8 @@ std::unordered_set<const mxArray*>& live_set() {
 size_t g_persistent = 0;
 size_t g_invalid_destroys = 0;
 
-[[noreturn]] void out_of_memory() {
-  throw zqmx::MexError("MATLAB:nomem", "Out of memory.");
-}
-
-size_t checked_product(size_t a, size_t b) {
-  if (a != 0 && b > std::numeric_limits<size_t>::max() / a) out_of_memory();
-  return a * b;
-}
+using zqmx::detail::checked_product;
+using zqmx::detail::out_of_memory;
 
 std::vector<mwSize> normalized_dims(mwSize ndim, const mwSize* dims) {
   std::vector<mwSize> out;
@@ -169,6 +163,10 @@ void reset_invalid_destroys() {
 
 namespace detail {
 
+void out_of_memory() {
+  throw MexError("MATLAB:nomem", "Out of memory.");
+}
+
 bool is_live(const mxArray* array) {
   return array != nullptr && live_set().count(array) != 0;
 }
@@ -203,16 +201,6 @@ size_t element_size_of(mxClassID class_id) {
     default:
       return 0;
   }
-}
-
-size_t element_count(const std::vector<mwSize>& dims) {
-  size_t count = 1;
-  for (mwSize d : dims) count = checked_product(count, d);
-  return count;
-}
-
-bool is_numeric_class(mxClassID class_id) {
-  return class_id >= mxDOUBLE_CLASS && class_id <= mxUINT64_CLASS;
 }
 
 bool is_valid_name(const char* name) {

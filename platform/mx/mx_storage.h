@@ -32,15 +32,32 @@ struct mxArray_tag {
   mwSize nzmax = 0;
 };
 
+// The library's own helpers: hidden, so calls between its files bind
+// directly instead of through the dynamic symbol table.
+#pragma GCC visibility push(hidden)
 namespace zqmx::detail {
 
+// Raises MATLAB's out-of-memory error.
+[[noreturn]] void out_of_memory();
+// a * b, or the out-of-memory error when the product does not fit a size_t.
+inline size_t checked_product(size_t a, size_t b) {
+  size_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) out_of_memory();
+  return product;
+}
 // Bytes of one element of a class (pointer size for cell and struct, 0 when
 // the class holds no data).
 size_t element_size_of(mxClassID class_id);
 // Element count of a dimension list.
-size_t element_count(const std::vector<mwSize>& dims);
+inline size_t element_count(const std::vector<mwSize>& dims) {
+  size_t count = 1;
+  for (mwSize d : dims) count = checked_product(count, d);
+  return count;
+}
 // True for double, single and the integer classes.
-bool is_numeric_class(mxClassID class_id);
+inline bool is_numeric_class(mxClassID class_id) {
+  return class_id >= mxDOUBLE_CLASS && class_id <= mxUINT64_CLASS;
+}
 // Letters, digits and underscores, starting with a letter, at most 63 chars.
 bool is_valid_name(const char* name);
 // True when the pointer is an array made here and not yet destroyed.
@@ -51,3 +68,4 @@ void mark_persistent(mxArray* array);
 void destroy_element(mxArray* element);
 
 }  // namespace zqmx::detail
+#pragma GCC visibility pop

@@ -3,7 +3,6 @@
 // method; every other method runs the entry stored for it. Methods the wrapper
 // cannot run (no entries stored yet, an unknown code, a simulation-state call
 // the block's setting does not allow) are recorded as the block's error status.
-#include <cmath>
 #include <string>
 
 #include "sf_runtime.h"
@@ -55,18 +54,22 @@ uint32_t sim_state_setting(const SFcnBlock* block) {
   return (block->blockFlags & kSimStateSettingMask) >> kSimStateSettingShift;
 }
 
-void report(SFcnBlock* block, const std::string& message) {
+// The refusals are kept out of line, so a method that runs needs no room for
+// building their messages.
+[[gnu::cold, gnu::noinline]] void report(SFcnBlock* block, const char* message) {
+  ssSetErrorStatus(block, message);
+}
+
+[[gnu::cold, gnu::noinline]] void report_not_installed(SFcnBlock* block, int method) {
+  const std::string message = "Unexpected call to method " + std::to_string(method) +
+                              ": the block's methods are not set up (method 111 has not run).";
   ssSetErrorStatus(block, message.c_str());
 }
 
-void report_not_installed(SFcnBlock* block, int method) {
-  report(block, "Unexpected call to method " + std::to_string(method) +
-                    ": the block's methods are not set up (method 111 has not run).");
-}
-
-void report_unknown(SFcnBlock* block, int method) {
-  report(block, "Unexpected call to method " + std::to_string(method) +
-                    ": the S-function does not handle it.");
+[[gnu::cold, gnu::noinline]] void report_unknown(SFcnBlock* block, int method) {
+  const std::string message = "Unexpected call to method " + std::to_string(method) +
+                              ": the S-function does not handle it.";
+  ssSetErrorStatus(block, message.c_str());
 }
 
 // Runs a stored entry, or records that none is stored.
@@ -79,14 +82,23 @@ void run(SFcnBlock* block, int method, SFcnMethodFn entry) {
 }
 
 // The method code carried as a double: its integer value, or nothing for a
-// value that is no number or lies outside the int range.
+// value that is no number or lies outside the int range. Every host sends a
+// real double 1x1; its value is read straight from the data. Any other kind of
+// argument (another numeric class, complex, sparse, not one element) is
+// inquired about in general and read through mxGetScalar.
 bool method_code(int nrhs, const mxArray* prhs[], int& method) {
   if (nrhs < 4 || prhs == nullptr || prhs[3] == nullptr) return false;
   const mxArray* code = prhs[3];
-  if (!mxIsNumeric(code) || mxIsComplex(code) || mxGetNumberOfElements(code) != 1) return false;
-  const double value = mxGetScalar(code);
+  double value = 0.0;
+  if (mxIsDouble(code) && mxIsScalar(code) && !mxIsComplex(code) && !mxIsSparse(code)) {
+    value = *mxGetPr(code);
+  } else {
+    if (!mxIsNumeric(code) || mxIsComplex(code) || mxGetNumberOfElements(code) != 1) return false;
+    value = mxGetScalar(code);
+  }
   if (!(value > -2147483649.0 && value < 2147483648.0)) return false;
-  method = static_cast<int>(std::trunc(value));
+  // In that range the conversion truncates towards zero to a value an int holds.
+  method = static_cast<int>(value);
   return true;
 }
 

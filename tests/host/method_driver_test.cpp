@@ -87,6 +87,53 @@ TEST_F(MethodDriverTest, ErrorStatusIsReadAfterEachCallAndClearedBeforeTheNext) 
   EXPECT_TRUE(block.sfcn()->errorStatus.empty());
 }
 
+// One caller for a whole run, as zq-host uses it: every result holds what its
+// own call reported and nothing of an earlier one, failed or not.
+TEST_F(MethodDriverTest, ACallersResultsHoldOnlyTheirOwnCall) {
+  struct Expected {
+    bool matlabError;
+    std::string errorId, message, errorStatus;
+  };
+  const auto expect = [](const MethodResult& result, const Expected& e, const char* what) {
+    EXPECT_EQ(result.matlabError, e.matlabError) << what;
+    EXPECT_EQ(result.errorId, e.errorId) << what;
+    EXPECT_EQ(result.message, e.message) << what;
+    EXPECT_EQ(result.errorStatus, e.errorStatus) << what;
+  };
+  const Expected ok{false, "", "", ""};
+  zqhost::HostBlock& block = chart_block(2);
+  zqhost::MethodCaller caller;
+
+  expect(caller.step(block, 0.0),
+         {false, "", "",
+          "Unexpected call to method 104: the block's methods are not "
+          "set up (method 111 has not run)."},
+         "step before set-up");
+  for (int method : {zqhost::kSetWorkWidths, zqhost::kStart, zqhost::kInitializeConditions}) {
+    expect(caller.call(block, method), ok, "set-up, start, initialize");
+  }
+  block.set_input(0, {1.0});
+  expect(caller.step(block, 0.25), ok, "step");
+  EXPECT_SAME_DOUBLE(57.2957795, block.output(1)[0]);
+  EXPECT_SAME_DOUBLE(0.25, machine_time);
+  // The state 144 answers is destroyed by call (the leak check sees it).
+  expect(caller.call(block, zqhost::kGetSimState), ok, "144");
+  block.set_sim_state_setting(2);
+  expect(caller.call(block, zqhost::kGetSimState),
+         {false, "", "", "Unexpected call to mdlGetSimState"}, "144 refused");
+  expect(caller.step(block, 0.5), ok, "step after a refusal");
+  block.set_sim_state_setting(3);
+  session().set_subcommand("sfprivate", "chart_simctx_raw2high",
+                           zqhost::failing_function("refused"));
+  expect(caller.call(block, zqhost::kGetSimState),
+         {true, "", "Stateflow Internal Error: \nError calling 'chart_simctx_raw2high'.\n", ""},
+         "144 failing");
+  expect(caller.step(block, 0.75), ok, "step after a MATLAB error");
+  EXPECT_SAME_DOUBLE(0.75, machine_time);
+  expect(caller.call(block, zqhost::kTerminate), ok, "terminate");
+  EXPECT_EQ(block.sfcn()->userData, nullptr);
+}
+
 // A chart the module does not carry: the routing's MATLAB error ends set-up.
 TEST_F(MethodDriverTest, MatlabErrorsAreCaughtIntoTheResult) {
   zqhost::HostBlock& block = chart_block(2);

@@ -166,6 +166,7 @@ TEST(CreateTest, NullArrayInquiry) {
   EXPECT_FALSE(mxIsClass(nullptr, "unknown"));
   EXPECT_FALSE(mxIsNumeric(nullptr));
   EXPECT_TRUE(mxIsEmpty(nullptr));
+  EXPECT_FALSE(mxIsScalar(nullptr));
 }
 
 TEST(CreateTest, NonDataClassIsRefusedWithoutLeaking) {
@@ -195,6 +196,11 @@ TEST(CreateTest, SparseIsADoubleOfItsSize) {
   EXPECT_EQ(mxGetM(s), 3u);
   EXPECT_EQ(mxGetN(s), 4u);
   EXPECT_EQ(mxGetNumberOfElements(s), 12u);
+  EXPECT_FALSE(mxIsScalar(s));
+  // A 1x1 sparse array is a scalar too: the shape alone decides.
+  mxArray* one = mxCreateSparse(1, 1, 1, mxREAL);
+  EXPECT_TRUE(mxIsScalar(one));
+  mxDestroyArray(one);
   mxArray* copy = mxDuplicateArray(s);
   EXPECT_TRUE(mxIsSparse(copy));
   EXPECT_EQ(mxGetN(copy), 4u);
@@ -228,6 +234,7 @@ void expect_dims(const mxArray* a, const DimsCase& c) {
   EXPECT_EQ(mxGetN(a), c.n);
   EXPECT_EQ(mxGetNumberOfElements(a), count);
   EXPECT_EQ(mxIsEmpty(a), count == 0);
+  EXPECT_EQ(mxIsScalar(a), count == 1);
 }
 
 TEST_P(DimsTest, EveryCreatorKeepsTheSameShape) {
@@ -245,17 +252,18 @@ TEST_P(DimsTest, EveryCreatorKeepsTheSameShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, DimsTest,
-                         ::testing::Values(DimsCase{"matrix", {2, 3}, {2, 3}, 3},
-                                           DimsCase{"trailing_one_dropped", {2, 3, 1}, {2, 3}, 3},
-                                           DimsCase{
-                                               "inner_one_kept", {2, 1, 3, 1, 1}, {2, 1, 3}, 3},
-                                           DimsCase{"three_d", {2, 3, 4}, {2, 3, 4}, 12},
-                                           DimsCase{"all_ones", {1, 1, 1, 1}, {1, 1}, 1},
-                                           DimsCase{"one_dimension", {5}, {5, 1}, 1},
-                                           DimsCase{"no_dimension", {}, {1, 1}, 1},
-                                           DimsCase{"empty_rows", {0, 4}, {0, 4}, 4},
-                                           DimsCase{"empty_third", {2, 2, 0}, {2, 2, 0}, 0}),
-                         [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DimsTest,
+    ::testing::Values(DimsCase{"matrix", {2, 3}, {2, 3}, 3},
+                      DimsCase{"trailing_one_dropped", {2, 3, 1}, {2, 3}, 3},
+                      DimsCase{"inner_one_kept", {2, 1, 3, 1, 1}, {2, 1, 3}, 3},
+                      DimsCase{"three_d", {2, 3, 4}, {2, 3, 4}, 12},
+                      DimsCase{"all_ones", {1, 1, 1, 1}, {1, 1}, 1},
+                      DimsCase{"one_dimension", {5}, {5, 1}, 1},
+                      DimsCase{"one_by_one", {1, 1}, {1, 1}, 1}, DimsCase{"row", {1, 2}, {1, 2}, 2},
+                      DimsCase{"no_dimension", {}, {1, 1}, 1},
+                      DimsCase{"empty_rows", {0, 4}, {0, 4}, 4},
+                      DimsCase{"empty_third", {2, 2, 0}, {2, 2, 0}, 0}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
