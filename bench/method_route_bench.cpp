@@ -22,21 +22,20 @@
 
 #include "allocation_counter.h"
 #include "bench_block.h"
+#include "chart_cases.h"
 #include "method_driver.h"
 #include "sf_runtime.h"
 
 namespace zqbench {
 namespace {
 
-using Inputs = std::vector<std::vector<double>>;
-
-const Inputs& route_inputs_of(int chart) {
-  static const Inputs c2 = {{0.7}};
-  // The worked step of the attitude filter.
-  static const Inputs c1 = {{0.001}, {0.003},    {0.03}, {0.01},
-                            {2.0},   {-9.81},    {0.0},  {1.0, 0.0, 0.0, 1.0},
-                            {0.5},   {7.0, 7.0}, {7.0},  {1.0}};
-  return chart == 1 ? c1 : c2;
+// The worked step the step benchmark times for the chart (chart_cases.h).
+const std::vector<double>& route_inputs_of(int chart) {
+  for (const ChartCase& c : chart_cases()) {
+    if (c.chart == chart) return c.inputSets.front();
+  }
+  static const std::vector<double> none;
+  return none;
 }
 
 // Nanoseconds per call of `call`, the best of `rounds` rounds of `n` calls.
