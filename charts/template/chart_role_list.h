@@ -95,7 +95,8 @@
 #define ZQ_ROLES_split_step(ROLE, N) \
   ROLE(N, void, chart_kernel, (ChartInstance * inst), zq_chart::ChartStep<N>::chart_kernel(inst))
 
-// The empty hook a kernel calls through its context (KernelContext::hook).
+// The empty hook a kernel calls through its context (the hook() of KernelContext
+// and QuietKernelContext).
 #define ZQ_ROLES_kernel_hook(ROLE, N) \
   ROLE(N, void, kernel_hook, (ChartInstance * inst), zq_chart::ChartStep<N>::kernel_hook(inst))
 

@@ -38,7 +38,9 @@ struct ChartStep {
   static_assert(std::is_standard_layout_v<Vars>, "symbol offsets need a standard layout");
 
   // Whether the chart's family splits the step: the step body then calls the
-  // chart's own c<N>_Zorvek_Quelsim1_chart_kernel, which takes the signals again.
+  // chart's own c<N>_Zorvek_Quelsim1_chart_kernel, which takes the signals
+  // again. The kernel, an entry of its own, tests the debugger as the step
+  // does; nothing between the two tests can change what they find.
   static constexpr bool kSplitStep = requires { Names::chart_kernel; };
 
   static void chart_output_body(ChartInstance* inst) {
@@ -49,9 +51,14 @@ struct ChartStep {
     }
   }
 
-  // The MATLAB function of a chart whose step calls it separately, as a
-  // recorded step calls it.
-  static void chart_kernel(ChartInstance* inst) { kernel_body<StepMode::Recorded>(inst); }
+  // The MATLAB function of a chart whose step calls it separately.
+  static void chart_kernel(ChartInstance* inst) {
+    if (sf_debug_is_recording(machine_debug_instance)) [[unlikely]] {
+      kernel_body<StepMode::Recorded>(inst);
+    } else {
+      kernel_body<StepMode::Quiet>(inst);
+    }
+  }
 
   // The kernel's hook, for the families that have one; it does nothing.
   static void kernel_hook(ChartInstance* /*inst*/) {}
@@ -80,8 +87,7 @@ struct ChartStep {
   static_assert(symbols_hold_the_data(), "every input and output needs a symbol of its shape");
 
   // The whole step: a split step takes the signals, enters the step and calls
-  // the kernel, which takes them again (the recorded step through the chart's
-  // named c<N>_Zorvek_Quelsim1_chart_kernel).
+  // the chart's named c<N>_Zorvek_Quelsim1_chart_kernel, which takes them again.
   template <StepMode Mode>
   static void output_body(ChartInstance* inst) {
     SFcnBlock* block = inst->simStruct;
@@ -89,11 +95,7 @@ struct ChartStep {
       ChartSignals<N> signals;
       if (!signals.take_all(block)) return;
       enter_step<Mode>(inst, signals);
-      if constexpr (Mode == StepMode::Recorded) {
-        Names::chart_kernel(inst);
-      } else {
-        kernel_body<Mode>(inst);
-      }
+      Names::chart_kernel(inst);
     } else {
       Vars vars;
       start_vars(vars);
@@ -230,7 +232,8 @@ struct ChartStep {
   }
 
   // Time, step-entry notice, data-range coverage of every datum as its port
-  // holds it now (outputs: the previous step's values), then no event.
+  // holds it now (outputs: the previous step's values), then no event; a quiet
+  // step notes the time and the event alone.
   template <StepMode Mode>
   static void enter_step(ChartInstance* inst, const ChartSignals<N>& signals) {
     machine_time = inst->simStruct->time;
@@ -314,7 +317,6 @@ struct ChartStep {
       copy_inputs(signals, vars, DataSequence{});
       Traits::kernel(vars, QuietKernelContext<N>(inst));
       copy_outputs(signals, vars, DataSequence{});
-      return;
     } else {
       event(inst, functionEntryTag);
       copy_inputs(signals, vars, DataSequence{});

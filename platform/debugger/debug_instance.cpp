@@ -69,7 +69,12 @@ bool default_logging() {
 
 void set_enabled(DebugInstance* debugger, bool enabled) {
   InstanceState* instance = state_of(debugger);
-  if (instance) instance->enabled = enabled;
+  if (instance == nullptr) return;
+  // A scope still open when the debugger is switched off belongs to a step
+  // that will close it while the debugger no longer listens: its symbol
+  // addresses would outlive their frame.
+  if (!enabled) instance->scopes.clear();
+  instance->enabled = enabled;
 }
 bool is_enabled(const DebugInstance* debugger) {
   const InstanceState* instance = state_of(debugger);

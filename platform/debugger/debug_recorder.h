@@ -36,6 +36,8 @@ bool default_enabled();
 void set_default_logging(bool logging);
 bool default_logging();
 
+// Switching an instance off also forgets the symbol scopes still open (a step
+// held at a line closes them later, unheard).
 void set_enabled(DebugInstance* instance, bool enabled);
 bool is_enabled(const DebugInstance* instance);
 

@@ -1,7 +1,7 @@
 // The chart debugger and coverage tool as the module calls them. Every call
 // with a null instance, or with an instance that is not enabled, returns at once
-// and does nothing (the register call then answers 0 and writes no number); a
-// call on a disabled instance is counted, and that is all it does.
+// and does nothing but count the call on a disabled instance (the register call
+// then answers 0 and writes no number).
 //
 // The operations a chart calls at every output step test this inline and call
 // out only for an enabled instance, to the recording functions (*_recorded)
@@ -15,7 +15,8 @@
 #include "mex.h"
 #include "simstruc.h"
 
-// A debugger instance, as the module sees it: whether it records. The debugger
+// A debugger instance, as the module sees it: whether it records, and how many
+// calls reached it while it did not. The debugger
 // makes each instance (sf_debug_create_instance) as a record of its own that
 // begins with this part, and destroys it (sf_debug_destroy_instance).
 struct DebugInstance {

@@ -6,9 +6,11 @@
 // the negated last line, and in a chart with decisions their outcome records.
 // A step the debugger does not record makes no debugger call, writes what a
 // recorded step writes, and does not keep the next step from being recorded
-// whole.
+// whole; a debugger switched off inside a recorded step hears no more of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -152,16 +154,29 @@ TEST_P(ChartStepTest, ScopeSymbolsCarryTheCallbacksOfTheirShapes) {
   zqhost::terminate(block);
 }
 
+// NaNs with payloads of both signs, as a host may carry them on a port.
+constexpr uint64_t kPositivePayloadNaN = 0x7ff800000000beefull;
+constexpr uint64_t kNegativePayloadNaN = 0xfff8000000001234ull;
+
 // Input sets a quiet and a recorded step must treat alike: distinct values,
-// negative ones (the clamps' branches), and signed zeros, NaN, infinities and
-// a subnormal, each input element taking the next value of the list.
+// negative ones (the clamps' branches), and signed zeros, NaNs with and
+// without payloads, infinities and a subnormal, each input element taking the
+// next value of the list.
 std::vector<zqtest::PortValues> quiet_step_input_sets(const zqfacts::ChartFacts& chart) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double special[] = {
-      -0.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 0.0, -4.9e-324, -3.5, 2.0};
+  const double special[] = {-0.0,
+                            std::bit_cast<double>(kPositivePayloadNaN),
+                            inf,
+                            -inf,
+                            0.0,
+                            -4.9e-324,
+                            std::bit_cast<double>(kNegativePayloadNaN),
+                            -3.5,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            2.0};
   std::vector<zqtest::PortValues> sets = {zqtest::distinct_inputs(chart, 0.0),
                                           zqtest::distinct_inputs(chart, -50.0)};
-  for (size_t shift = 0; shift < 3; ++shift) {
+  for (size_t shift = 0; shift < std::size(special); shift += 2) {
     zqtest::PortValues values = zqtest::distinct_inputs(chart, 0.0);
     size_t next = shift;
     for (std::vector<double>& port : values) {
@@ -177,13 +192,28 @@ std::vector<zqtest::PortValues> quiet_step_input_sets(const zqfacts::ChartFacts&
   return sets;
 }
 
-// Every output element of the block bit for bit as `expected`, except that a
-// NaN matches any NaN: where two NaN operands meet, which one's sign and
-// payload an IEEE operation passes on is the processor's and the compiler's
-// choice (the order of the operands of a commutative operation), not the
-// model's arithmetic. Signed zeros and NaN copies keep every bit.
-void expect_same_outputs(const zqfacts::ChartFacts& chart, const zqtest::PortValues& expected,
-                         HostBlock& block) {
+// Every output element of the block bit for bit as `expected`, except where
+// both are NaNs that the step could have passed on: where two NaN operands
+// meet, which one an IEEE operation passes on (and so its sign and payload) is
+// the processor's and the compiler's choice of operand order, not the model's
+// arithmetic. Such a NaN is one of the inputs' NaNs, of either sign, or the
+// processor's default NaN; any other NaN, and every other value, must match
+// bit for bit.
+void expect_same_outputs(const zqfacts::ChartFacts& chart, const zqtest::PortValues& inputs,
+                         const zqtest::PortValues& expected, HostBlock& block) {
+  std::vector<uint64_t> passable = {0x7ff8000000000000ull, 0xfff8000000000000ull};
+  for (const std::vector<double>& port : inputs) {
+    for (double value : port) {
+      if (!std::isnan(value)) continue;
+      const uint64_t bits = std::bit_cast<uint64_t>(value);
+      passable.push_back(bits);
+      passable.push_back(bits ^ 0x8000000000000000ull);
+    }
+  }
+  const auto passed_on = [&](double value) {
+    return std::find(passable.begin(), passable.end(), std::bit_cast<uint64_t>(value)) !=
+           passable.end();
+  };
   const zqtest::PortValues actual = zqtest::read_outputs(block, chart);
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
@@ -191,7 +221,7 @@ void expect_same_outputs(const zqfacts::ChartFacts& chart, const zqtest::PortVal
     for (size_t e = 0; e < expected[k].size(); ++e) {
       const double want = expected[k][e];
       const double got = actual[k][e];
-      if (std::isnan(want) && std::isnan(got)) continue;
+      if (std::isnan(want) && std::isnan(got) && passed_on(want) && passed_on(got)) continue;
       EXPECT_SAME_DOUBLE(want, got) << "output port " << k + 1 << " element " << e;
     }
   }
@@ -212,20 +242,51 @@ TEST_P(ChartStepTest, QuietStepCallsNoDebuggerAndWritesWhatARecordedStepWrites) 
     zqdbg::set_enabled(machine_debug_instance, false);
     zqtest::load_outputs(block, facts(), before);
     const uint64_t callsBefore = zqdbg::calls_while_disabled(machine_debug_instance);
-    zqdbg::clear_log(machine_debug_instance);
     machine_time = -1.0;
+    chart_instance_of(block.sfcn())->currentEvent = 7;
     block.output(0)[0] = -7.25;
     const zqhost::MethodResult result = zqhost::step(block, 0.75);
     ASSERT_TRUE(result.ok()) << result.failure();
     EXPECT_EQ(zqdbg::calls_while_disabled(machine_debug_instance), callsBefore);
-    EXPECT_TRUE(zqdbg::log(machine_debug_instance).empty());
-    expect_same_outputs(facts(), recorded, block);
+    expect_same_outputs(facts(), inputs, recorded, block);
     zqtest::expect_inputs(facts(), inputs, block);
     EXPECT_SAME_DOUBLE(-7.25, block.output(0)[0]);
     // The quiet step still notes the time and that no event is in progress.
     EXPECT_EQ(machine_time, 0.75);
     EXPECT_EQ(chart_instance_of(block.sfcn())->currentEvent, -1);
   }
+  zqhost::terminate(block);
+}
+
+// A debugger switched off while a recorded step is held at its last line
+// hears nothing more of that step: its last three calls (leave the scope, the
+// step exit, the consistency check) only count as calls on a disabled
+// instance, the step's symbol scope is not kept, and the outputs are written.
+TEST_P(ChartStepTest, DebuggerSwitchedOffAtTheLastLineHearsNoMoreOfTheStep) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  const zqtest::PortValues inputs = zqtest::distinct_inputs(facts(), 0.0);
+  zqtest::load_inputs(block, facts(), inputs);
+  zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 100.0));
+  const Log whole = step_log(block, 0.5);
+  const zqtest::PortValues expected = zqtest::read_outputs(block, facts());
+  const std::string lastLine =
+      "sf_debug_eml_line(1,1,1,0,-1,-" + std::to_string(facts().lastLine) + ",0.5,0)";
+  ASSERT_GE(whole.size(), 4u);
+  ASSERT_EQ(whole[whole.size() - 4], lastLine);
+
+  zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 100.0));
+  zqdbg::add_line_action(machine_debug_instance, -facts().lastLine, [](const zqdbg::LineStop&) {
+    zqdbg::set_enabled(machine_debug_instance, false);
+  });
+  const uint64_t callsBefore = zqdbg::calls_while_disabled(machine_debug_instance);
+  const Log cut = step_log(block, 0.5);
+  EXPECT_EQ(cut, Log(whole.begin(), whole.end() - 3));
+  EXPECT_EQ(zqdbg::calls_while_disabled(machine_debug_instance) - callsBefore, 3u);
+  zqtest::expect_outputs(facts(), expected, block);
+  zqdbg::clear_line_actions(machine_debug_instance);
+  zqdbg::set_enabled(machine_debug_instance, true);
+  EXPECT_EQ(zqdbg::open_scope_count(machine_debug_instance), 0u);
   zqhost::terminate(block);
 }
 
