@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -25,6 +26,95 @@ char* write_double(char* first, double value) {
 std::string format_double(double value) {
   char buffer[kDoubleTextSize];
   return std::string(buffer, write_double(buffer, value));
+}
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The digits of text from `at` on; returns where they end.
+size_t skip_digits(std::string_view text, size_t at) {
+  while (at < text.size() && is_digit(text[at])) ++at;
+  return at;
+}
+
+size_t skip_zeros(std::string_view text, size_t at) {
+  while (at < text.size() && text[at] == '0') ++at;
+  return at;
+}
+
+}  // namespace
+
+// write_double prints the shortest decimal that reads back to the double and
+// lays it out as std::to_chars does: fixed ("0.001", "1234.5", "100") or
+// scientific ("1e-05", "1.5e+300", exponent signed with at least two digits),
+// whichever is shorter, fixed on a tie. A text is vouched for when it has that
+// layout and at most 15 significant digits in the normal range: distinct
+// decimals of at most 15 digits read as distinct doubles there, so no shorter
+// or other decimal of as many digits reads back to the same double, and the
+// shortest decimal of the double is the text's own. Fixed texts stay below
+// 10^15, where a whole number's trailing zeros are exact.
+bool prints_as_itself(std::string_view text) {
+  const size_t size = text.size();
+  size_t at = text.empty() || text[0] != '-' ? 0 : 1;
+  const size_t whole = at;
+  if (at == size || !is_digit(text[at])) return false;
+  const bool leadingZero = text[at] == '0';
+  at = leadingZero ? at + 1 : skip_digits(text, at);
+  const size_t wholeDigits = at - whole;
+  if (leadingZero && at == size) return true;  // "0", "-0"
+  if (leadingZero && text[at] != '.') return false;
+  size_t fraction = at, fractionDigits = 0;
+  if (at < size && text[at] == '.') {
+    fraction = at + 1;
+    at = skip_digits(text, fraction);
+    fractionDigits = at - fraction;
+    if (fractionDigits == 0 || text[at - 1] == '0') return false;
+  }
+  // The significant digits and the power of ten of the first of them.
+  size_t significant = 0;
+  int exponent = 0;
+  if (at < size) {
+    // Scientific: one digit (not 0), the fraction, e, a sign, two or three digits.
+    if (text[at] != 'e' || leadingZero || wholeDigits != 1 || size - at < 4) return false;
+    const char sign = text[at + 1];
+    if (sign != '+' && sign != '-') return false;
+    const size_t digits = size - (at + 2);
+    if (skip_digits(text, at + 2) != size || digits > 3 || (digits == 3 && text[at + 2] == '0')) {
+      return false;
+    }
+    for (size_t i = at + 2; i < size; ++i) exponent = exponent * 10 + (text[i] - '0');
+    if (sign == '-') {
+      if (exponent == 0) return false;  // written "e+00"
+      exponent = -exponent;
+    }
+    significant = 1 + fractionDigits;
+  } else if (leadingZero) {
+    const size_t zeros = skip_zeros(text, fraction) - fraction;
+    significant = fractionDigits - zeros;
+    exponent = -static_cast<int>(zeros) - 1;
+  } else {
+    exponent = static_cast<int>(wholeDigits) - 1;
+    size_t wholeSignificant = wholeDigits;
+    if (fractionDigits == 0) {
+      while (text[whole + wholeSignificant - 1] == '0') --wholeSignificant;
+    }
+    significant = wholeSignificant + fractionDigits;
+  }
+  if (significant > 15 || exponent < -307 || exponent > 307) return false;
+  // A whole number of 2^53 or more is written in full in the fixed layout
+  // ("542505905881302016", not "542505905881302000"): left to write_double.
+  if (at == size && exponent > 14) return false;
+  // The lengths of the two layouts without the sign; the text must have the
+  // one write_double chooses.
+  const int n = static_cast<int>(significant);
+  const int scientificLength = n + (n > 1 ? 1 : 0) + (exponent <= -100 || exponent >= 100 ? 5 : 4);
+  const int fixedLength =
+      exponent >= 0 ? std::max(n, exponent + 1) + (n > exponent + 1 ? 1 : 0) : n + 1 - exponent;
+  const bool scientific = at < size;
+  return scientific == (scientificLength < fixedLength);
 }
 
 namespace {

@@ -43,18 +43,30 @@ void OutputWriter::append(double value) {
   Cached& cached = columns_[column_++];
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   char* at = room(kDoubleTextSize);
-  if (cached.length == 0 || cached.bits != bits) {
-    const char* end = write_double(cached.text, value);
+  if (cached.length != 0 && cached.bits == bits) {
+    std::memcpy(at, cached.text, kDoubleTextSize);
+  } else {
+    // Formatted in place; the whole room is kept (its tail is never read).
+    cached.length = static_cast<uint8_t>(write_double(at, value) - at);
     cached.bits = bits;
-    cached.length = static_cast<uint8_t>(end - cached.text);
+    std::memcpy(cached.text, at, kDoubleTextSize);
   }
-  std::memcpy(at, cached.text, cached.length);
   used_ += cached.length;
 }
 
 void OutputWriter::begin_row(double time) {
   column_ = 0;
   append(time);
+}
+
+void OutputWriter::begin_row(std::string_view text) {
+  // The time's column keeps no cached text: the next row's time is not
+  // compared with this one.
+  if (columns_.empty()) columns_.emplace_back();
+  columns_[0].length = 0;
+  column_ = 1;
+  std::memcpy(room(text.size()), text.data(), text.size());
+  used_ += text.size();
 }
 
 void OutputWriter::values(std::span<const double> values) {

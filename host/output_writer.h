@@ -8,6 +8,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart_table.h"
@@ -23,6 +24,9 @@ class OutputWriter {
   void header(const ChartTraits& chart);
   // A row: the time, then values, in the order of the calls.
   void begin_row(double time);
+  // A row whose time is written as `text`: what write_double writes for it
+  // (an input's text that prints_as_itself vouches for), copied as it stands.
+  void begin_row(std::string_view text);
   void values(std::span<const double> values);
   void end_row();
   // Hands everything buffered to the stream and flushes it.
