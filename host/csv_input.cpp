@@ -183,7 +183,7 @@ bool TableReader::next_row(double* values) {
   constexpr uint8_t kRestRows = 64;
   std::string_view text;
   while (lines_.next(text, table_)) {
-    if (trim(text).empty()) continue;
+    if (text.empty() || (is_blank(text[0]) && trim(text).empty())) continue;
     row_ = text;
     const size_t expected = names_.size();
     const char* at = text.data();  // where the next field starts
@@ -200,18 +200,21 @@ bool TableReader::next_row(double* values) {
       while (first != last && is_blank(last[-1])) --last;
       const std::string_view field(first, static_cast<size_t>(last - first));
       at = comma + 1;
-      if (column == keptColumn_) kept_ = field;
+      const bool kept = column == keptColumn_;
       Field& seen = fields_[column];
+      if (kept) kept_ = field;
       if (seen.watched) {
         if (field == seen.text) {
           values[column] = seen.value;
+          if (kept) keptPrints_ = seen.prints;
           seen.misses = 0;
           continue;
         }
         seen.watched = false;
         if (++seen.misses >= kMissesBeforeRest) seen.rest = kRestRows;
       }
-      const std::optional<double> value = parse_double(field);
+      bool prints = false;
+      const std::optional<double> value = kept ? parse_double(field, prints) : parse_double(field);
       if (!value) {
         if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
           wrong_count(text);
@@ -220,11 +223,13 @@ bool TableReader::next_row(double* values) {
                          " is not a number");
       }
       values[column] = *value;
+      keptPrints_ = kept ? prints : keptPrints_;
       if (seen.rest > 0) {
         --seen.rest;
       } else {
         seen.text.assign(field);
         seen.value = *value;
+        seen.prints = prints;
         seen.watched = true;
       }
     }

@@ -67,9 +67,11 @@ class TableReader {
   LineNumber line() const { return lines_.line(); }
   std::string_view field(size_t column) const;
   // The field of column `column` is kept by every next_row (after the header):
-  // kept_field() is its text in the row given last, valid until the next call.
+  // kept_field() is its text in the row given last, valid until the next call,
+  // and kept_prints_as_itself() whether prints_as_itself(kept_field()) holds.
   void keep_field(size_t column) { keptColumn_ = column; }
   std::string_view kept_field() const { return kept_; }
+  bool kept_prints_as_itself() const { return keptPrints_; }
   // "line L, column C ('NAME')" for a column of the header.
   std::string where(LineNumber line, size_t column) const;
 
@@ -82,6 +84,7 @@ class TableReader {
     std::string text;
     double value = 0.0;
     bool watched = false;  // text and value hold the field of the row above
+    bool prints = false;   // of the kept column: whether the text prints as itself
     uint8_t misses = 0;    // rows in a row whose field differed from the one above
     uint8_t rest = 0;      // rows left before the column is watched again
   };
@@ -95,6 +98,7 @@ class TableReader {
   std::string_view row_;
   size_t keptColumn_ = static_cast<size_t>(-1);
   std::string_view kept_;
+  bool keptPrints_ = false;
 };
 
 // Where a column of the input table goes: the time, or element `element`
@@ -127,6 +131,9 @@ class InputTable {
   bool has_time() const { return hasTime_; }
   double time() const { return time_; }
   std::string_view time_text() const { return reader_.kept_field(); }
+  // Whether time_text() is what write_double writes for time() (see
+  // prints_as_itself).
+  bool time_prints_as_itself() const { return reader_.kept_prints_as_itself(); }
 
  private:
   const ChartTraits& chart_;

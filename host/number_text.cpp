@@ -45,6 +45,16 @@ size_t skip_zeros(std::string_view text, size_t at) {
   return at;
 }
 
+// Whether write_double lays out a number of n significant digits whose first
+// is at 10^exponent in the scientific layout: the shorter of the two, without
+// the sign, fixed on a tie.
+bool scientific_is_chosen(int n, int exponent) {
+  const int scientificLength = n + (n > 1 ? 1 : 0) + (exponent <= -100 || exponent >= 100 ? 5 : 4);
+  const int fixedLength =
+      exponent >= 0 ? std::max(n, exponent + 1) + (n > exponent + 1 ? 1 : 0) : n + 1 - exponent;
+  return scientificLength < fixedLength;
+}
+
 }  // namespace
 
 // write_double prints the shortest decimal that reads back to the double and
@@ -107,17 +117,20 @@ bool prints_as_itself(std::string_view text) {
   // A whole number of 2^53 or more is written in full in the fixed layout
   // ("542505905881302016", not "542505905881302000"): left to write_double.
   if (at == size && exponent > 14) return false;
-  // The lengths of the two layouts without the sign; the text must have the
-  // one write_double chooses.
-  const int n = static_cast<int>(significant);
-  const int scientificLength = n + (n > 1 ? 1 : 0) + (exponent <= -100 || exponent >= 100 ? 5 : 4);
-  const int fixedLength =
-      exponent >= 0 ? std::max(n, exponent + 1) + (n > exponent + 1 ? 1 : 0) : n + 1 - exponent;
-  const bool scientific = at < size;
-  return scientific == (scientificLength < fixedLength);
+  return scientific_is_chosen(static_cast<int>(significant), exponent) == (at < size);
 }
 
 namespace {
+
+// What read_short_decimal saw of a text: its sign, whether it has a point,
+// its count of digits, of digits after the point and of digits before it.
+struct ShortDecimal {
+  bool negative = false;
+  bool point = false;
+  size_t digits = 0;
+  size_t places = 0;
+  size_t whole = 0;
+};
 
 // Short plain decimals ("0.001", "-12.5", "1.0"), the most common fields, read
 // without the general algorithm: a decimal of at most 15 digits whose point
@@ -126,10 +139,12 @@ namespace {
 // correctly rounded value that std::from_chars gives as well. Anything else
 // (an exponent, more digits, no digit before or after the point) is left to
 // std::from_chars.
-bool read_short_decimal(std::string_view text, double& value) {
+bool read_short_decimal(std::string_view text, double& value, ShortDecimal& shape) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // A sign, 15 digits and a point at most: a longer text is not looked at.
+  if (text.size() > 17) return false;
   size_t at = 0;
   const bool negative = text[0] == '-';
   if (negative) ++at;
@@ -153,20 +168,59 @@ bool read_short_decimal(std::string_view text, double& value) {
   if (digits == 0 || whole == 0 || (point && places == 0)) return false;
   const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[places];
   value = negative ? -magnitude : magnitude;
+  shape = {negative, point, digits, places, whole};
   return true;
 }
 
-}  // namespace
+// prints_as_itself for a text that read_short_decimal read: at most 15
+// digits, no exponent, below 10^15, so only its layout is left to check.
+bool short_decimal_prints_as_itself(std::string_view text, const ShortDecimal& shape) {
+  const size_t lead = shape.negative ? 1 : 0;
+  if (shape.point && text.back() == '0') return false;  // a trailing zero
+  if (text[lead] == '0') {
+    if (shape.whole > 1) return false;  // a leading zero
+    if (!shape.point) return true;      // "0", "-0"
+    size_t zeros = 0;
+    while (text[lead + 2 + zeros] == '0') ++zeros;
+    return !scientific_is_chosen(static_cast<int>(shape.places - zeros),
+                                 -static_cast<int>(zeros) - 1);
+  }
+  int significant = static_cast<int>(shape.digits);
+  if (!shape.point) {
+    for (size_t at = text.size() - 1; text[at] == '0'; --at) --significant;
+  }
+  return !scientific_is_chosen(significant, static_cast<int>(shape.whole) - 1);
+}
 
-std::optional<double> parse_double(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  if (double fast = 0.0; read_short_decimal(text, fast)) return fast;
+std::optional<double> read_general(std::string_view text) {
   double value = 0.0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
   // Out-of-range decimals are refused as well: they would not read back.
   if (ec != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> parse_double(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  ShortDecimal shape;
+  if (double fast = 0.0; read_short_decimal(text, fast, shape)) return fast;
+  return read_general(text);
+}
+
+std::optional<double> parse_double(std::string_view text, bool& printsAsItself) {
+  printsAsItself = false;
+  if (text.empty()) return std::nullopt;
+  ShortDecimal shape;
+  if (double fast = 0.0; read_short_decimal(text, fast, shape)) {
+    printsAsItself = short_decimal_prints_as_itself(text, shape);
+    return fast;
+  }
+  const std::optional<double> value = read_general(text);
+  printsAsItself = value && prints_as_itself(text);
   return value;
 }
 

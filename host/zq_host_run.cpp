@@ -164,7 +164,7 @@ struct Runner {
         return report(result, "step at line " + std::to_string(input.line()) +
                                   " (t = " + format_double(time) + ")");
       }
-      if (input.has_time() && prints_as_itself(input.time_text())) {
+      if (input.has_time() && input.time_prints_as_itself()) {
         writer.begin_row(input.time_text());
       } else {
         writer.begin_row(time);
