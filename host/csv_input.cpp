@@ -75,12 +75,11 @@ std::string column_list(std::span<const ChartData> data) {
   return text;
 }
 
-// Where one header column goes: the time, or element `element` of datum `port`.
-struct ColumnTarget {
-  bool time = false;
-  int port = kNoColumn;
-  int element = 0;
-};
+using ColumnTarget = InputColumn;
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 bool read_index(std::string_view text, int& value) {
   const char* last = text.data() + text.size();
@@ -159,52 +158,82 @@ std::string_view TableReader::field(size_t column) const {
 }
 
 bool TableReader::next_row(std::vector<double>& values) {
+  values.resize(names_.size());
+  return next_row(values.data());
+}
+
+// A row whose count of fields is wrong is told so before anything about its
+// numbers.
+void TableReader::wrong_count(std::string_view text) const {
+  const size_t expected = names_.size();
+  const size_t count = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), ','));
+  const LineNumber line = lines_.line();
+  if (count < expected) {
+    throw InputError(where(line, count) + ": " + count_of_fields(count) + ", expected " +
+                     std::to_string(expected));
+  }
+  throw InputError(zqhost::where(line, expected) + ": " + count_of_fields(count) + ", expected " +
+                   std::to_string(expected));
+}
+
+bool TableReader::next_row(double* values) {
+  // A column is let rest after this many changed fields in a row, for this
+  // many rows; then its field is kept once more to see whether it settled.
+  constexpr uint8_t kMissesBeforeRest = 2;
+  constexpr uint8_t kRestRows = 64;
   std::string_view text;
   while (lines_.next(text, table_)) {
-    if (trim(text).empty()) continue;
+    if (text.empty() || (is_blank(text[0]) && trim(text).empty())) continue;
     row_ = text;
     const size_t expected = names_.size();
-    values.resize(expected);
-    // One pass over the fields; a row whose count is wrong is told so before
-    // anything about its numbers.
-    const auto wrong_count = [&] {
-      const size_t count = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), ','));
-      const LineNumber line = lines_.line();
-      if (count < expected) {
-        return InputError(where(line, count) + ": " + count_of_fields(count) + ", expected " +
-                          std::to_string(expected));
-      }
-      return InputError(zqhost::where(line, expected) + ": " + count_of_fields(count) +
-                        ", expected " + std::to_string(expected));
-    };
-    size_t at = 0;     // where the next field starts
+    const char* at = text.data();  // where the next field starts
+    const char* const end = text.data() + text.size();
     bool more = true;  // whether a field starts there
     for (size_t column = 0; column < expected; ++column) {
-      if (!more) throw wrong_count();
-      size_t comma = text.find(',', at);
-      more = comma != std::string_view::npos;
-      if (!more) comma = text.size();
-      const std::string_view field = trim(text.substr(at, comma - at));
+      if (!more) wrong_count(text);
+      const char* comma = static_cast<const char*>(std::memchr(at, ',', end - at));
+      more = comma != nullptr;
+      if (!more) comma = end;
+      const char* first = at;
+      const char* last = comma;
+      while (first != last && is_blank(*first)) ++first;
+      while (first != last && is_blank(last[-1])) --last;
+      const std::string_view field(first, static_cast<size_t>(last - first));
+      at = comma + 1;
+      const bool kept = column == keptColumn_;
       Field& seen = fields_[column];
-      if (seen.read && field == seen.text) {
-        values[column] = seen.value;
-      } else {
-        const std::optional<double> value = parse_double(field);
-        if (!value) {
-          if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
-            throw wrong_count();
-          }
-          throw InputError(where(lines_.line(), column) + ": " + quote_text(field) +
-                           " is not a number");
+      if (kept) kept_ = field;
+      if (seen.watched) {
+        if (field == seen.text) {
+          values[column] = seen.value;
+          if (kept) keptPrints_ = seen.prints;
+          seen.misses = 0;
+          continue;
         }
-        values[column] = *value;
+        seen.watched = false;
+        if (++seen.misses >= kMissesBeforeRest) seen.rest = kRestRows;
+      }
+      bool prints = false;
+      const std::optional<double> value = kept ? parse_double(field, prints) : parse_double(field);
+      if (!value) {
+        if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
+          wrong_count(text);
+        }
+        throw InputError(where(lines_.line(), column) + ": " + quote_text(field) +
+                         " is not a number");
+      }
+      values[column] = *value;
+      keptPrints_ = kept ? prints : keptPrints_;
+      if (seen.rest > 0) {
+        --seen.rest;
+      } else {
         seen.text.assign(field);
         seen.value = *value;
-        seen.read = true;
+        seen.prints = prints;
+        seen.watched = true;
       }
-      at = comma + 1;
     }
-    if (more) throw wrong_count();
+    if (more) wrong_count(text);
     return true;
   }
   return false;
@@ -218,14 +247,15 @@ InputTable::InputTable(LineReader& lines, const ChartTraits& chart)
   for (size_t port = 0; port < chart.inputs.size(); ++port) {
     covered[port].assign(static_cast<size_t>(chart.inputs[port].width()), false);
   }
-  bool haveTime = false;
+  values_.resize(header.size());
   for (size_t column = 0; column < header.size(); ++column) {
     const std::string& name = header[column];
     ColumnTarget target;
     if (name == "t") {
-      if (haveTime) throw InputError(where(headerLine, column) + ": duplicate column 't'");
-      haveTime = true;
+      if (hasTime_) throw InputError(where(headerLine, column) + ": duplicate column 't'");
+      hasTime_ = true;
       timeColumn_ = column;
+      reader_.keep_field(column);
       columns_.push_back({true, kNoColumn, 0});
       continue;
     }
@@ -252,35 +282,41 @@ InputTable::InputTable(LineReader& lines, const ChartTraits& chart)
   }
 }
 
+bool InputTable::next_values() {
+  if (!reader_.next_row(values_.data())) return false;
+  line_ = reader_.line();
+  if (hasTime_) {
+    const double time = values_[timeColumn_];
+    if (!std::isfinite(time)) {
+      throw InputError(reader_.where(line_, timeColumn_) + ": " + quote_text(reader_.kept_field()) +
+                       " is not a finite time");
+    }
+    if (lastTime_ && time < *lastTime_) {
+      throw InputError(reader_.where(line_, timeColumn_) + ": t = " + format_double(time) +
+                       " comes before the previous row's t = " + format_double(*lastTime_) +
+                       " (time does not run backwards)");
+    }
+    lastTime_ = time;
+    time_ = time;
+  }
+  return true;
+}
+
 bool InputTable::next(InputRow& row) {
-  if (!reader_.next_row(values_)) return false;
-  row.line = reader_.line();
+  if (!next_values()) return false;
+  row.line = line_;
   row.time.reset();
+  if (hasTime_) row.time = time_;
   row.ports.resize(chart_.inputs.size());
   for (size_t port = 0; port < chart_.inputs.size(); ++port) {
     row.ports[port].resize(static_cast<size_t>(chart_.inputs[port].width()));
   }
   for (size_t column = 0; column < values_.size(); ++column) {
-    const Target& target = columns_[column];
-    if (target.time) {
-      row.time = values_[column];
-    } else {
+    const InputColumn& target = columns_[column];
+    if (!target.time) {
       row.ports[static_cast<size_t>(target.port)][static_cast<size_t>(target.element)] =
           values_[column];
     }
-  }
-  if (row.time) {
-    const double time = *row.time;
-    if (!std::isfinite(time)) {
-      throw InputError(reader_.where(row.line, timeColumn_) + ": " +
-                       quote_text(reader_.field(timeColumn_)) + " is not a finite time");
-    }
-    if (lastTime_ && time < *lastTime_) {
-      throw InputError(reader_.where(row.line, timeColumn_) + ": t = " + format_double(time) +
-                       " comes before the previous row's t = " + format_double(*lastTime_) +
-                       " (time does not run backwards)");
-    }
-    lastTime_ = time;
   }
   return true;
 }

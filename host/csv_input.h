@@ -22,9 +22,11 @@
 // the outputs should be at its time.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,20 +60,35 @@ class TableReader {
   LineNumber header_line() const { return headerLine_; }
   // The next row's numbers; false at the end of the table.
   bool next_row(std::vector<double>& values);
+  // The same into values[0 .. columns-1]; a row that fails leaves some of
+  // them written.
+  bool next_row(double* values);
   // The line of the row next_row gave last, and the text of one of its fields.
   LineNumber line() const { return lines_.line(); }
   std::string_view field(size_t column) const;
+  // The field of column `column` is kept by every next_row (after the header):
+  // kept_field() is its text in the row given last, valid until the next call,
+  // and kept_prints_as_itself() whether prints_as_itself(kept_field()) holds.
+  void keep_field(size_t column) { keptColumn_ = column; }
+  std::string_view kept_field() const { return kept_; }
+  bool kept_prints_as_itself() const { return keptPrints_; }
   // "line L, column C ('NAME')" for a column of the header.
   std::string where(LineNumber line, size_t column) const;
 
  private:
   // A column's latest field and its value: a field that repeats the one
-  // above it (a constant input) is not read again.
+  // above it (a constant input) is not read again. A column whose field
+  // keeps changing is not compared for a while (`rest` rows), so that it
+  // costs no copy and no compare at every row.
   struct Field {
     std::string text;
     double value = 0.0;
-    bool read = false;
+    bool watched = false;  // text and value hold the field of the row above
+    bool prints = false;   // of the kept column: whether the text prints as itself
+    uint8_t misses = 0;    // rows in a row whose field differed from the one above
+    uint8_t rest = 0;      // rows left before the column is watched again
   };
+  [[noreturn]] void wrong_count(std::string_view text) const;
 
   LineReader& lines_;
   const char* table_;
@@ -79,6 +96,17 @@ class TableReader {
   std::vector<Field> fields_;
   LineNumber headerLine_ = 0;
   std::string_view row_;
+  size_t keptColumn_ = static_cast<size_t>(-1);
+  std::string_view kept_;
+  bool keptPrints_ = false;
+};
+
+// Where a column of the input table goes: the time, or element `element`
+// (column-major) of input port `port`.
+struct InputColumn {
+  bool time = false;
+  int port = -1;
+  int element = 0;
 };
 
 // The input table of `chart`, row by row.
@@ -92,19 +120,31 @@ class InputTable {
   // than the row before's.
   bool next(InputRow& row);
 
- private:
-  struct Target {
-    bool time = false;
-    int port = -1;
-    int element = 0;
-  };
+  // The same without an InputRow: the next row's numbers, one per column in
+  // the file's order (values(), what columns() says of each); false at the
+  // end. The row's line, its time and the time's text (valid until the next
+  // call) stay until the next call.
+  bool next_values();
+  std::span<const InputColumn> columns() const { return columns_; }
+  const double* values() const { return values_.data(); }
+  LineNumber line() const { return line_; }
+  bool has_time() const { return hasTime_; }
+  double time() const { return time_; }
+  std::string_view time_text() const { return reader_.kept_field(); }
+  // Whether time_text() is what write_double writes for time() (see
+  // prints_as_itself).
+  bool time_prints_as_itself() const { return reader_.kept_prints_as_itself(); }
 
+ private:
   const ChartTraits& chart_;
   TableReader reader_;
-  std::vector<Target> columns_;
+  std::vector<InputColumn> columns_;
+  bool hasTime_ = false;
   size_t timeColumn_ = 0;
   std::optional<double> lastTime_;
   std::vector<double> values_;
+  LineNumber line_ = 0;
+  double time_ = 0.0;
 };
 
 // The whole input table of `chart` (every row in memory: for small tables).

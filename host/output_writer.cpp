@@ -23,12 +23,9 @@ void OutputWriter::spill() {
   used_ = 0;
 }
 
-char* OutputWriter::room(size_t size) {
-  if (buffer_.size() - used_ < size) {
-    spill();
-    if (buffer_.size() < size) buffer_.resize(size);
-  }
-  return buffer_.data() + used_;
+void OutputWriter::make_room(size_t size) {
+  spill();
+  if (buffer_.size() < size) buffer_.resize(size);
 }
 
 void OutputWriter::header(const ChartTraits& chart) {
@@ -38,36 +35,14 @@ void OutputWriter::header(const ChartTraits& chart) {
   used_ += text.size();
 }
 
-void OutputWriter::append(double value) {
-  if (column_ == columns_.size()) columns_.emplace_back();
-  Cached& cached = columns_[column_++];
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  char* at = room(kDoubleTextSize);
-  if (cached.length == 0 || cached.bits != bits) {
-    const char* end = write_double(cached.text, value);
-    cached.bits = bits;
-    cached.length = static_cast<uint8_t>(end - cached.text);
-  }
-  std::memcpy(at, cached.text, cached.length);
-  used_ += cached.length;
-}
-
-void OutputWriter::begin_row(double time) {
-  column_ = 0;
-  append(time);
-}
-
-void OutputWriter::values(std::span<const double> values) {
-  for (double value : values) {
-    *room(1) = ',';
-    ++used_;
-    append(value);
-  }
-}
-
-void OutputWriter::end_row() {
-  *room(1) = '\n';
-  ++used_;
+void OutputWriter::begin_row(std::string_view text) {
+  // The time's column keeps no cached text: the next row's time is not
+  // compared with this one.
+  if (columns_.empty()) columns_.emplace_back();
+  columns_[0].length = 0;
+  column_ = 1;
+  std::memcpy(room(text.size()), text.data(), text.size());
+  used_ += text.size();
 }
 
 void OutputWriter::flush() {

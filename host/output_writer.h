@@ -4,10 +4,13 @@
 // row computed so far.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart_table.h"
@@ -22,16 +25,36 @@ class OutputWriter {
   // "t", then the outputs' columns in port order (see csv_input.h).
   void header(const ChartTraits& chart);
   // A row: the time, then values, in the order of the calls.
-  void begin_row(double time);
-  void values(std::span<const double> values);
-  void end_row();
+  void begin_row(double time) {
+    column_ = 0;
+    append(time);
+  }
+  // A row whose time is written as `text`: what write_double writes for it
+  // (an input's text that prints_as_itself vouches for), copied as it stands.
+  void begin_row(std::string_view text);
+  void values(std::span<const double> values) {
+    for (double value : values) {
+      *room(kDoubleTextSize + 1) = ',';
+      ++used_;
+      append(value);
+    }
+  }
+  void end_row() {
+    *room(1) = '\n';
+    ++used_;
+  }
   // Hands everything buffered to the stream and flushes it.
   void flush();
 
  private:
   // Room for `size` more bytes at the buffer's end (the buffer goes to the
   // stream first when it lacks the room).
-  char* room(size_t size);
+  char* room(size_t size) {
+    if (buffer_.size() - used_ < size) [[unlikely]]
+      make_room(size);
+    return buffer_.data() + used_;
+  }
+  void make_room(size_t size);
   void spill();
 
   // The text of each column's latest value: a value that repeats the one
@@ -41,7 +64,22 @@ class OutputWriter {
     uint8_t length = 0;  // 0: nothing cached yet
     char text[kDoubleTextSize];
   };
-  void append(double value);
+  void append(double value) {
+    if (column_ == columns_.size()) [[unlikely]]
+      columns_.emplace_back();
+    Cached& cached = columns_[column_++];
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    char* at = room(kDoubleTextSize);
+    if (cached.length != 0 && cached.bits == bits) {
+      std::memcpy(at, cached.text, kDoubleTextSize);
+    } else {
+      // Formatted in place; the whole room is kept (its tail is never read).
+      cached.length = static_cast<uint8_t>(write_double(at, value) - at);
+      cached.bits = bits;
+      std::memcpy(cached.text, at, kDoubleTextSize);
+    }
+    used_ += cached.length;
+  }
 
   std::ostream& out_;
   std::vector<char> buffer_;

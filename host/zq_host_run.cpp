@@ -106,13 +106,6 @@ struct Runner {
 
   // Steps every row as it is read; false when a row or a step failed.
   bool run_steps(HostBlock& block, InputTable& input) {
-    std::vector<std::vector<double>> carried(chart.inputs.size());
-    std::vector<bool> isCarried(chart.inputs.size(), false);
-    std::vector<std::pair<size_t, size_t>> loops;  // (output, input) of each loop
-    for (const LoopPair& loop : options.loops) {
-      loops.emplace_back(static_cast<size_t>(find_data(chart.outputs, loop.output)),
-                         static_cast<size_t>(find_data(chart.inputs, loop.input)));
-    }
     // The ports' buffers stay where they are for the whole run.
     std::vector<std::span<double>> inputs, outputBuffers;
     for (size_t port = 0; port < chart.inputs.size(); ++port) {
@@ -121,41 +114,71 @@ struct Runner {
     for (size_t port = 0; port < chart.outputs.size(); ++port) {
       outputBuffers.push_back(block.output(static_cast<int>(port) + 1));
     }
-    InputRow row;
+    // A loop's input takes, from the second step on, its output as the step
+    // before left it; the input's columns are still read (and checked).
+    struct Carry {
+      const double* from;
+      double* to;
+      size_t count;
+    };
+    std::vector<Carry> carries;
+    std::vector<bool> carried(chart.inputs.size(), false);
+    for (const LoopPair& loop : options.loops) {
+      const auto from = static_cast<size_t>(find_data(chart.outputs, loop.output));
+      const auto to = static_cast<size_t>(find_data(chart.inputs, loop.input));
+      carries.push_back({outputBuffers[from].data(), inputs[to].data(), inputs[to].size()});
+      carried[to] = true;
+    }
+    // Where each column's number goes, on the first step and on later ones: an
+    // element of its input port, or (the time, a carried input) nowhere.
+    double unused = 0.0;
+    const std::span<const InputColumn> columns = input.columns();
+    std::vector<double*> first(columns.size(), &unused), later(columns.size(), &unused);
+    for (size_t column = 0; column < columns.size(); ++column) {
+      const InputColumn& target = columns[column];
+      if (target.time) continue;
+      const auto port = static_cast<size_t>(target.port);
+      first[column] = inputs[port].data() + target.element;
+      if (!carried[port]) later[column] = first[column];
+    }
+    const size_t columnCount = columns.size();
     for (;;) {
       try {
-        if (!input.next(row)) break;
+        if (!input.next_values()) break;
       } catch (const InputError& error) {
         fail(table_error("input", error));
         return false;
       }
-      for (size_t port = 0; port < chart.inputs.size(); ++port) {
-        const std::vector<double>& values = isCarried[port] ? carried[port] : row.ports[port];
-        std::copy(values.begin(), values.end(), inputs[port].begin());
+      const double* values = input.values();
+      double* const* into = steps == 0 ? first.data() : later.data();
+      for (size_t column = 0; column < columnCount; ++column) *into[column] = values[column];
+      if (steps > 0) {
+        for (const Carry& carry : carries) std::copy_n(carry.from, carry.count, carry.to);
       }
       if (hooks.beforeStep) hooks.beforeStep(block, steps);
       // Step k runs at the row's t, else at k*dt.
-      const double time = row.time ? *row.time : static_cast<double>(steps) * options.dt;
+      const double time = input.has_time() ? input.time() : static_cast<double>(steps) * options.dt;
       const MethodResult result = caller.step(block, time);
       if (hooks.afterStep) hooks.afterStep(block, steps);
       if (!result.ok()) {
-        return report(result, "step at line " + std::to_string(row.line) +
+        return report(result, "step at line " + std::to_string(input.line()) +
                                   " (t = " + format_double(time) + ")");
       }
-      writer.begin_row(time);
-      for (size_t port = 0; port < chart.outputs.size(); ++port) {
-        const std::span<double> buffer = outputBuffers[port];
-        outputs[port].assign(buffer.begin(), buffer.end());
-        writer.values(buffer);
+      if (input.has_time() && input.time_prints_as_itself()) {
+        writer.begin_row(input.time_text());
+      } else {
+        writer.begin_row(time);
       }
+      for (const std::span<double>& buffer : outputBuffers) writer.values(buffer);
       writer.end_row();
-      for (const auto& [from, to] : loops) {
-        carried[to] = outputs[from];
-        isCarried[to] = true;
-      }
       ++steps;
       lastTime = time;
-      lastLine = row.line;
+      lastLine = input.line();
+    }
+    // The final step's outputs, for the truth table: the block does not touch
+    // its output ports between steps.
+    for (size_t port = 0; port < chart.outputs.size(); ++port) {
+      outputs[port].assign(outputBuffers[port].begin(), outputBuffers[port].end());
     }
     allStepped = true;
     return true;
