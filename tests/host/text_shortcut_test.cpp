@@ -175,6 +175,30 @@ TEST(TextShortcutTest, ARunWritesEveryTimeAsFormattingWritesIt) {
   EXPECT_EQ(out.str(), expected);
 }
 
+// A t text that repeats over more input than one read brings (so its copy
+// is taken from a field not read again), then changes: every row's time is
+// still its own line's text.
+TEST(TextShortcutTest, ARepeatedTimeTextIsWrittenFromItsOwnLine) {
+  const std::vector<std::pair<std::string, int>> runs = {
+      {"0.5", 30000}, {"0.75", 3}, {"0.875", 20000}, {"1", 1}, {"1.25", 2}};
+  std::string input = "t,Rad\n";
+  std::string expected = "t,Deg\n";
+  const std::string deg = format_double(57.2957795);
+  for (const auto& [time, count] : runs) {
+    for (int row = 0; row < count; ++row) {
+      input += time + ",1\n";
+      expected += time + "," + deg + "\n";
+    }
+  }
+  ASSERT_GT(input.size(), size_t{4} * 64 * 1024);
+  zqhost::RunOptions options;
+  options.chart = 2;
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  ASSERT_EQ(zqhost::run_zq_host(options, in, out, err), 0) << err.str();
+  EXPECT_TRUE(out.str() == expected) << "the output differs from the input's times";
+}
+
 // A column that changes on every row, then settles, then changes again (and
 // a blank around a field): every value is what reading the field gives.
 TEST(TextShortcutTest, FieldsNotReadAgainHaveTheValueReadingGives) {
