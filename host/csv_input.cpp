@@ -214,21 +214,21 @@ bool TableReader::next_row(double* values) {
         if (++seen.misses >= kMissesBeforeRest) seen.rest = kRestRows;
       }
       bool prints = false;
-      const std::optional<double> value = kept ? parse_double(field, prints) : parse_double(field);
-      if (!value) {
+      double value = 0.0;
+      if (!(kept ? read_double(field, value, prints) : read_double(field, value))) {
         if (std::count(text.begin(), text.end(), ',') + 1 != static_cast<ptrdiff_t>(expected)) {
           wrong_count(text);
         }
         throw InputError(where(lines_.line(), column) + ": " + quote_text(field) +
                          " is not a number");
       }
-      values[column] = *value;
+      values[column] = value;
       keptPrints_ = kept ? prints : keptPrints_;
       if (seen.rest > 0) {
         --seen.rest;
       } else {
         seen.text.assign(field);
-        seen.value = *value;
+        seen.value = value;
         seen.prints = prints;
         seen.watched = true;
       }

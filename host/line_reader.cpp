@@ -45,7 +45,7 @@ bool LineReader::fill(const char* table) {
   return !ended_;
 }
 
-bool LineReader::next(std::string_view& line, const char* table) {
+bool LineReader::next_line(std::string_view& line, const char* table) {
   spanning_.clear();
   bool crosses = false;
   for (;;) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,27 @@ class LineReader {
 
   // The next line without its end, valid until the next call; false at the end
   // of the input. Throws InputError("... could not be read") naming `table`.
-  bool next(std::string_view& line, const char* table);
+  bool next(std::string_view& line, const char* table) {
+    // The common line: after the first, after a LF, whole in the buffer and
+    // before the next CR (the buffer's CR, when it has one, is known).
+    if (!afterCr_ && line_ != 0 && nextCr_ != kUnknown && nextCr_ >= begin_) {
+      const char* const first = buffer_.data() + begin_;
+      if (const void* lf = std::memchr(first, '\n', nextCr_ - begin_)) {
+        const char* const at = static_cast<const char*>(lf);
+        line = std::string_view(first, static_cast<size_t>(at - first));
+        nextLf_ = static_cast<size_t>(at - buffer_.data());
+        begin_ = nextLf_ + 1;
+        ++line_;
+        return true;
+      }
+    }
+    return next_line(line, table);
+  }
   // The number (1-based) of the line `next` gave last.
   LineNumber line() const { return line_; }
 
  private:
+  bool next_line(std::string_view& line, const char* table);
   bool fill(const char* table);
   // The offset of the first LF or CR at or after begin_, or end_.
   size_t line_end();

@@ -144,10 +144,10 @@ bool read_short_decimal(std::string_view text, double& value, ShortDecimal& shap
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   // A sign, 15 digits and a point at most: a longer text is not looked at.
-  if (text.size() > 17) return false;
   size_t at = 0;
   const bool negative = text[0] == '-';
   if (negative) ++at;
+  if (text.size() - at > 16) return false;
   uint64_t mantissa = 0;
   size_t digits = 0, places = 0, whole = 0;
   bool point = false;
@@ -192,35 +192,44 @@ bool short_decimal_prints_as_itself(std::string_view text, const ShortDecimal& s
   return !scientific_is_chosen(significant, static_cast<int>(shape.whole) - 1);
 }
 
-std::optional<double> read_general(std::string_view text) {
-  double value = 0.0;
-  const char* first = text.data();
+bool read_general(std::string_view text, double& value) {
   const char* last = text.data() + text.size();
-  auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  auto [end, ec] = std::from_chars(text.data(), last, value, std::chars_format::general);
   // Out-of-range decimals are refused as well: they would not read back.
-  if (ec != std::errc() || end != last) return std::nullopt;
-  return value;
+  return ec == std::errc() && end == last;
 }
 
 }  // namespace
 
-std::optional<double> parse_double(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+bool read_double(std::string_view text, double& value) {
+  if (text.empty()) return false;
   ShortDecimal shape;
-  if (double fast = 0.0; read_short_decimal(text, fast, shape)) return fast;
-  return read_general(text);
+  if (read_short_decimal(text, value, shape)) return true;
+  return read_general(text, value);
+}
+
+bool read_double(std::string_view text, double& value, bool& printsAsItself) {
+  printsAsItself = false;
+  if (text.empty()) return false;
+  ShortDecimal shape;
+  if (read_short_decimal(text, value, shape)) {
+    printsAsItself = short_decimal_prints_as_itself(text, shape);
+    return true;
+  }
+  if (!read_general(text, value)) return false;
+  printsAsItself = prints_as_itself(text);
+  return true;
+}
+
+std::optional<double> parse_double(std::string_view text) {
+  double value = 0.0;
+  if (!read_double(text, value)) return std::nullopt;
+  return value;
 }
 
 std::optional<double> parse_double(std::string_view text, bool& printsAsItself) {
-  printsAsItself = false;
-  if (text.empty()) return std::nullopt;
-  ShortDecimal shape;
-  if (double fast = 0.0; read_short_decimal(text, fast, shape)) {
-    printsAsItself = short_decimal_prints_as_itself(text, shape);
-    return fast;
-  }
-  const std::optional<double> value = read_general(text);
-  printsAsItself = value && prints_as_itself(text);
+  double value = 0.0;
+  if (!read_double(text, value, printsAsItself)) return std::nullopt;
   return value;
 }
 

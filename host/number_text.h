@@ -32,6 +32,10 @@ bool prints_as_itself(std::string_view text);
 std::optional<double> parse_double(std::string_view text);
 // parse_double, and whether prints_as_itself(text) holds, mostly in one pass.
 std::optional<double> parse_double(std::string_view text, bool& printsAsItself);
+// The same into `value`: false (value unspecified) when text is not exactly
+// one number. The readers of long tables use these.
+bool read_double(std::string_view text, double& value);
+bool read_double(std::string_view text, double& value, bool& printsAsItself);
 // The whole of text as an int: a number as parse_double reads it whose value is
 // whole and fits an int ("2", "2.0", "2e0"), or nothing.
 std::optional<int> parse_int(std::string_view text);

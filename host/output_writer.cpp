@@ -35,16 +35,6 @@ void OutputWriter::header(const ChartTraits& chart) {
   used_ += text.size();
 }
 
-void OutputWriter::begin_row(std::string_view text) {
-  // The time's column keeps no cached text: the next row's time is not
-  // compared with this one.
-  if (columns_.empty()) columns_.emplace_back();
-  columns_[0].length = 0;
-  column_ = 1;
-  std::memcpy(room(text.size()), text.data(), text.size());
-  used_ += text.size();
-}
-
 void OutputWriter::flush() {
   spill();
   out_.flush();

@@ -31,7 +31,16 @@ class OutputWriter {
   }
   // A row whose time is written as `text`: what write_double writes for it
   // (an input's text that prints_as_itself vouches for), copied as it stands.
-  void begin_row(std::string_view text);
+  void begin_row(std::string_view text) {
+    // The time's column keeps no cached text: the next row's time is not
+    // compared with this one.
+    if (columns_.empty()) [[unlikely]]
+      columns_.emplace_back();
+    columns_[0].length = 0;
+    column_ = 1;
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
   void values(std::span<const double> values) {
     for (double value : values) {
       *room(kDoubleTextSize + 1) = ',';

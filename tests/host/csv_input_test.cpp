@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
 #include "host_fixture.h"
+#include "line_reader.h"
 #include "number_text.h"
 #include "output_writer.h"
 #include "value_text.h"
@@ -147,6 +149,39 @@ TEST(ValueTextTest, ShowsValuesReadably) {
   EXPECT_EQ(zqhost::value_text(cell.get()), "<cell 2x1>");
   EXPECT_EQ(zqhost::value_text(complex.get()), "<double 1x1 complex>");
   EXPECT_EQ(zqhost::value_text(nullptr), "null");
+}
+
+// Lines of every end (LF, CR, CRLF, a CRLF split by a read), blank lines, a
+// byte-order mark and a last line without an end, over many reads: each line
+// comes out as a plain split of the text gives it, with its number.
+TEST(LineReaderTest, EveryMixOfLineEndsAcrossReads) {
+  std::mt19937_64 random(20260417);
+  std::string text = "\xEF\xBB\xBF";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40000; ++i) {
+    std::string line;
+    const size_t length = random() % 8 == 0 ? 0 : random() % 40;
+    for (size_t k = 0; k < length; ++k) line += static_cast<char>('0' + random() % 10);
+    if (random() % 500 == 0) line.append(70000, 'x');  // longer than a read
+    expected.push_back(line);
+    text += line;
+    const char* ends[] = {"\n", "\r", "\r\n"};
+    // Mostly LF, as most files are, so that long runs of one end occur too.
+    size_t end = random() % 4 == 0 ? 1 + random() % 2 : 0;
+    // A lone CR, then an empty line ended by a LF, would be one CRLF.
+    if (end == 0 && line.empty() && text.back() == '\r') end = 1;
+    if (i + 1 < 40000) text += ends[end];
+  }
+  std::istringstream in(text);
+  zqhost::StreamSource source(in);
+  zqhost::LineReader lines(source);
+  std::string_view line;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(lines.next(line, "input")) << i;
+    ASSERT_EQ(line, expected[i]) << "line " << i + 1;
+    ASSERT_EQ(lines.line(), i + 1);
+  }
+  EXPECT_FALSE(lines.next(line, "input"));
 }
 
 TEST(CsvInputTest, ReadsColumnsInAnyOrderIntoTheirPorts) {
