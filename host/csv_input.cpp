@@ -151,12 +151,6 @@ std::string TableReader::where(LineNumber line, size_t column) const {
   return zqhost::where(line, column) + " (" + quote_text(names_[column]) + ")";
 }
 
-std::string_view TableReader::field(size_t column) const {
-  std::string_view rest = row_;
-  for (size_t i = 0; i < column; ++i) rest.remove_prefix(rest.find(',') + 1);
-  return trim(rest.substr(0, rest.find(',')));
-}
-
 bool TableReader::next_row(std::vector<double>& values) {
   values.resize(names_.size());
   return next_row(values.data());
@@ -184,7 +178,6 @@ bool TableReader::next_row(double* values) {
   std::string_view text;
   while (lines_.next(text, table_)) {
     if (text.empty() || (is_blank(text[0]) && trim(text).empty())) continue;
-    row_ = text;
     const size_t expected = names_.size();
     const char* at = text.data();  // where the next field starts
     const char* const end = text.data() + text.size();
@@ -199,7 +192,7 @@ bool TableReader::next_row(double* values) {
       while (first != last && is_blank(*first)) ++first;
       while (first != last && is_blank(last[-1])) --last;
       const std::string_view field(first, static_cast<size_t>(last - first));
-      at = comma + 1;
+      at = more ? comma + 1 : end;
       const bool kept = column == keptColumn_;
       Field& seen = fields_[column];
       if (kept) kept_ = field;

@@ -63,9 +63,8 @@ class TableReader {
   // The same into values[0 .. columns-1]; a row that fails leaves some of
   // them written.
   bool next_row(double* values);
-  // The line of the row next_row gave last, and the text of one of its fields.
+  // The line of the row next_row gave last.
   LineNumber line() const { return lines_.line(); }
-  std::string_view field(size_t column) const;
   // The field of column `column` is kept by every next_row (after the header):
   // kept_field() is its text in the row given last, valid until the next call,
   // and kept_prints_as_itself() whether prints_as_itself(kept_field()) holds.
@@ -95,7 +94,6 @@ class TableReader {
   std::vector<std::string> names_;
   std::vector<Field> fields_;
   LineNumber headerLine_ = 0;
-  std::string_view row_;
   size_t keptColumn_ = static_cast<size_t>(-1);
   std::string_view kept_;
   bool keptPrints_ = false;
