@@ -38,6 +38,10 @@ void sf_debug_destroy_instance(DebugInstance* instance) {
   delete state_of(instance);
 }
 
+void sf_debug_count_disabled_call(DebugInstance* debugger) {
+  if (debugger != nullptr) ++state_of(debugger)->callsWhileDisabled;
+}
+
 namespace zqdbg {
 
 namespace detail {

@@ -78,6 +78,8 @@ struct InstanceState final : DebugInstance {
   zqdbg::Counts counts;
   std::map<int, uint64_t> lineHits;  // at most zqdbg::kMaxLineKeys keys
   uint64_t otherLineHits = 0;
+  // Calls that reached the instance while it was disabled (each returned at once).
+  uint64_t callsWhileDisabled = 0;
 
   // The call log.
   std::vector<std::string> log;

@@ -22,7 +22,8 @@ uint64_t call_count(const DebugInstance* debugger, std::string_view operation) {
   return 0;
 }
 
-uint64_t calls_while_disabled(const DebugInstance* instance) {
+uint64_t calls_while_disabled(const DebugInstance* debugger) {
+  const InstanceState* instance = state_of(debugger);
   return instance ? instance->callsWhileDisabled : 0;
 }
 

@@ -15,16 +15,11 @@
 #include "mex.h"
 #include "simstruc.h"
 
-// A debugger instance, as the module sees it: whether it records, and how many
-// calls reached it while it did not. The debugger
+// A debugger instance, as the module sees it: whether it records. The debugger
 // makes each instance (sf_debug_create_instance) as a record of its own that
 // begins with this part, and destroys it (sf_debug_destroy_instance).
 struct DebugInstance {
   bool enabled = false;
-  // Calls that reached the instance while it was disabled. Each of them
-  // returned at once; the count lets a test see that a step the debugger does
-  // not record calls it not at all.
-  uint64_t callsWhileDisabled = 0;
 
  protected:
   DebugInstance() = default;
@@ -38,12 +33,16 @@ struct DebugInstance {
   return instance != nullptr && instance->enabled;
 }
 
+// Counts a call that reached a disabled instance (the count lets a test see
+// that a step the debugger does not record calls it not at all).
+void sf_debug_count_disabled_call(DebugInstance* instance);
+
 // The test every call of the debugger starts with: true when the call is
 // recorded; a call on a disabled instance is counted and goes no further.
 [[gnu::always_inline]] inline bool sf_debug_takes_call(DebugInstance* instance) {
   if (instance == nullptr) return false;
   if (instance->enabled) return true;
-  ++instance->callsWhileDisabled;
+  sf_debug_count_disabled_call(instance);
   return false;
 }
 
