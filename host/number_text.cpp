@@ -148,24 +148,26 @@ bool read_short_decimal(std::string_view text, double& value, ShortDecimal& shap
   const bool negative = text[0] == '-';
   if (negative) ++at;
   if (text.size() - at > 16) return false;
+  // The whole part's digits, then a point and the fraction's digits.
+  const char* p = text.data() + at;
+  const char* const end = text.data() + text.size();
   uint64_t mantissa = 0;
-  size_t digits = 0, places = 0, whole = 0;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c >= '0' && c <= '9') {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      if (++digits > 15) return false;
-      if (point) ++places;
-    } else if (c == '.' && !point) {
-      point = true;
-      whole = digits;
-    } else {
-      return false;
+  const char* const wholeStart = p;
+  for (; p != end && is_digit(*p); ++p) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  const size_t whole = static_cast<size_t>(p - wholeStart);
+  size_t places = 0;
+  const bool point = p != end;
+  if (point) {
+    if (*p != '.') return false;
+    const char* const fractionStart = ++p;
+    for (; p != end && is_digit(*p); ++p) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
     }
+    if (p != end) return false;
+    places = static_cast<size_t>(p - fractionStart);
   }
-  if (!point) whole = digits;
-  if (digits == 0 || whole == 0 || (point && places == 0)) return false;
+  const size_t digits = whole + places;
+  if (digits > 15 || whole == 0 || (point && places == 0)) return false;
   const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[places];
   value = negative ? -magnitude : magnitude;
   shape = {negative, point, digits, places, whole};

@@ -21,6 +21,7 @@ OutputWriter::OutputWriter(std::ostream& out) : out_(out), buffer_(kWriteSize) {
 void OutputWriter::spill() {
   out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
   used_ = 0;
+  ++spills_;
 }
 
 void OutputWriter::make_room(size_t size) {

@@ -66,12 +66,16 @@ class OutputWriter {
   void make_room(size_t size);
   void spill();
 
-  // The text of each column's latest value: a value that repeats the one
-  // above it (a converged covariance, a constant) is copied, not formatted.
+  // Where each column's latest value was written: a value that repeats the
+  // one above it (a converged covariance, a constant) is copied from there,
+  // not formatted again, while that text is still in the buffer (no spill
+  // since). The text stays where it was formatted: copying it out at once
+  // would read bytes the formatter has only just stored.
   struct Cached {
     uint64_t bits = 0;
-    uint8_t length = 0;  // 0: nothing cached yet
-    char text[kDoubleTextSize];
+    uint64_t spill = 0;  // the writer's spill count when the text was written
+    uint32_t offset = 0;
+    uint8_t length = 0;  // 0: nothing cached
   };
   void append(double value) {
     if (column_ == columns_.size()) [[unlikely]]
@@ -79,14 +83,16 @@ class OutputWriter {
     Cached& cached = columns_[column_++];
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     char* at = room(kDoubleTextSize);
-    if (cached.length != 0 && cached.bits == bits) {
-      std::memcpy(at, cached.text, kDoubleTextSize);
+    if (cached.length != 0 && cached.bits == bits && cached.spill == spills_) {
+      // A whole room's worth, loaded before it is stored: the two may
+      // overlap, and the bytes past the text are the buffer's own.
+      std::memmove(at, buffer_.data() + cached.offset, kDoubleTextSize);
     } else {
-      // Formatted in place; the whole room is kept (its tail is never read).
       cached.length = static_cast<uint8_t>(write_double(at, value) - at);
       cached.bits = bits;
-      std::memcpy(cached.text, at, kDoubleTextSize);
+      cached.spill = spills_;
     }
+    cached.offset = static_cast<uint32_t>(used_);
     used_ += cached.length;
   }
 
@@ -95,6 +101,7 @@ class OutputWriter {
   size_t used_ = 0;
   std::vector<Cached> columns_;
   size_t column_ = 0;
+  uint64_t spills_ = 0;  // how many times the buffer went to the stream
 };
 
 }  // namespace zqhost
