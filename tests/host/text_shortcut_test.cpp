@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "csv_input.h"
 #include "host_fixture.h"
 #include "number_text.h"
+#include "output_writer.h"
 #include "zq_host_run.h"
 
 namespace {
@@ -197,6 +199,42 @@ TEST(TextShortcutTest, ARepeatedTimeTextIsWrittenFromItsOwnLine) {
   std::ostringstream out, err;
   ASSERT_EQ(zqhost::run_zq_host(options, in, out, err), 0) << err.str();
   EXPECT_TRUE(out.str() == expected) << "the output differs from the input's times";
+}
+
+// The writer copies a value that repeats the row above from where it wrote
+// it: after a flush of a part-full buffer, a spill of a full one, a time text
+// longer than the buffer and with rows of changing width, every row is still
+// what formatting writes.
+TEST(TextShortcutTest, RepeatedValuesAreWrittenAsFormattingWritesThem) {
+  std::mt19937_64 random(99);
+  std::ostringstream out;
+  zqhost::OutputWriter writer(out);
+  std::string expected;
+  const double pool[] = {0.1, -0.0, 57.2957795, 1e300, -2.5, 3.0};
+  std::vector<double> row = {0.5, 0.5, 0.5};
+  for (int n = 0; n < 20000; ++n) {
+    for (double& value : row) {
+      if (random() % 4 == 0) value = pool[random() % std::size(pool)];
+    }
+    const size_t width = 1 + random() % row.size();
+    const int kind = static_cast<int>(random() % 200);
+    if (kind == 0) {
+      const std::string time(70000 + random() % 10000, '7');
+      writer.begin_row(time);
+      expected += time;
+    } else {
+      const double time = static_cast<double>(n) * 0.25;
+      writer.begin_row(time);
+      expected += format_double(time);
+    }
+    writer.values(std::span<const double>(row.data(), width));
+    for (size_t k = 0; k < width; ++k) expected += "," + format_double(row[k]);
+    writer.end_row();
+    expected += "\n";
+    if (kind < 20) writer.flush();
+  }
+  writer.flush();
+  EXPECT_TRUE(out.str() == expected) << "the written rows differ from their formatted values";
 }
 
 // A column that changes on every row, then settles, then changes again (and
