@@ -15,13 +15,13 @@
 // A route benchmark ends with an error when a step allocates or reports a failure.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "bench_block.h"
+#include "best_time.h"
 #include "chart_cases.h"
 #include "method_driver.h"
 #include "sf_runtime.h"
@@ -36,23 +36,6 @@ const std::vector<double>& route_inputs_of(int chart) {
   }
   static const std::vector<double> none;
   return none;
-}
-
-// Nanoseconds per call of `call`, the best of `rounds` rounds of `n` calls.
-template <typename Call>
-double best_ns(Call call, int n, int rounds) {
-  double best = 0.0;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) {
-      call();
-      benchmark::ClobberMemory();
-    }
-    const auto stop = std::chrono::steady_clock::now();
-    const double ns = std::chrono::duration<double, std::nano>(stop - start).count() / n;
-    if (r == 0 || ns < best) best = ns;
-  }
-  return best;
 }
 
 enum class Route { direct, mexFunction, caller };
@@ -122,8 +105,8 @@ void route_step(benchmark::State& state, int chart, Route route) {
   if (route == Route::direct) return;
 
   const int n = 20000;
-  const double routed = best_ns(step, n, 7);
-  const double direct = best_ns([&] { sf_mdl_outputs(block); }, n, 7);
+  const double routed = best_ns_per_call(step, n, 7);
+  const double direct = best_ns_per_call([&] { sf_mdl_outputs(block); }, n, 7);
   state.counters["route_ns"] = routed;
   state.counters["direct_ns"] = direct;
   state.counters["overhead_ns"] = routed - direct;

@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -31,6 +30,7 @@
 #include "allocation_counter.h"
 #include "bare_kernels.h"
 #include "bench_block.h"
+#include "best_time.h"
 #include "chart_cases.h"
 #include "sf_runtime.h"
 
@@ -90,23 +90,6 @@ bool bare_kernel_matches_step(BenchBlock& bench, const ChartCase& c, std::string
   }
   bench.load_inputs(c.inputSets.front());
   return true;
-}
-
-// Nanoseconds per call of `call`, the best of `rounds` rounds of `n` calls.
-template <typename Call>
-double best_ns_per_call(Call call, int n, int rounds) {
-  double best = 0.0;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) {
-      call();
-      benchmark::ClobberMemory();
-    }
-    const auto stop = std::chrono::steady_clock::now();
-    const double ns = std::chrono::duration<double, std::nano>(stop - start).count() / n;
-    if (r == 0 || ns < best) best = ns;
-  }
-  return best;
 }
 
 void bare_kernel(benchmark::State& state, const ChartCase* c) {
