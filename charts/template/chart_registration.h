@@ -46,9 +46,12 @@ struct ChartRegistration {
                                         nullptr);
     }
     describe_instance_data(debug, machine, inst->chartNumber, inst->instanceNumber);
+    // An input without a signal has been reported by the accessor; the other
+    // data are registered all the same, so the debugger can still show them.
     ChartSignals<N> signals;
-    if (!signals.template take_all<Layout::kRegistrationAddressOrder>(block)) return;
+    signals.template take_all<Layout::kRegistrationAddressOrder>(block);
     for (int d = 0; d < Layout::kDataCount; ++d) {
+      if (signals.address[d] == nullptr) continue;
       sf_debug_push_data_ptr(debug, machine, inst->chartNumber, inst->instanceNumber, d,
                              signals.address[d], nullptr);
     }

@@ -24,11 +24,11 @@ struct ChartSignals {
   using Layout = ChartLayout<N>;
   using Traits = ChartTraits<N>;
 
-  // Indexed by data number; set by take(), which leaves the data it was not
-  // asked for, and every datum after a refused input, null. Input signals are
-  // read-only: the chart never writes through them (the pointer type is shared
-  // with the outputs only so the debugger can be given every datum's address
-  // alike). Not cleared on construction: take() writes every entry.
+  // Indexed by data number; set by take(), which leaves null the data it was
+  // not asked for and those it could not take. Input signals are read-only:
+  // the chart never writes through them (the pointer type is shared with the
+  // outputs only so the debugger can be given every datum's address alike).
+  // Not cleared on construction: take() writes every entry.
   std::array<double*, Layout::kDataCount> address;
 
   using Order = std::array<int, Layout::kDataCount>;
@@ -36,17 +36,19 @@ struct ChartSignals {
   // Takes the addresses of the data whose numbers `wanted` selects, in the
   // order of data numbers `order` (descending data number unless given).
   // Returns false when the accessor yielded no signal for an input: it has
-  // then reported the error itself, and the caller must stop without reading
-  // or writing any port. The data are walked at compile time: each datum's
-  // port, scope and size are constants of its own check.
+  // then reported the error itself. The take still goes on through the other
+  // data, so a caller that registers what it gets can register them; a caller
+  // that reads or writes ports must stop. Once an input is refused the method
+  // has failed, and a later port that is missing or too small is left null
+  // instead of raised, so the first fault met is the one reported. The data
+  // are walked at compile time: each datum's port, scope and size are
+  // constants of its own check.
   template <Order order = Layout::kDescendingData, typename Wanted>
   bool take(SFcnBlock* block, Wanted wanted) {
-    if (take_in_order<order>(block, wanted,
-                             std::make_integer_sequence<int, Layout::kDataCount>{})) {
-      return true;
-    }
-    address.fill(nullptr);
-    return false;
+    bool whole = true;
+    take_in_order<order>(block, wanted, whole,
+                         std::make_integer_sequence<int, Layout::kDataCount>{});
+    return whole;
   }
 
   template <Order order = Layout::kDescendingData>
@@ -56,35 +58,37 @@ struct ChartSignals {
 
  private:
   template <Order order, typename Wanted, int... K>
-  bool take_in_order(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
-    // The fold runs left to right and stops at the first missing input.
-    return (take_one<order[K]>(block, wanted) && ...);
+  void take_in_order(SFcnBlock* block, Wanted wanted, bool& whole,
+                     std::integer_sequence<int, K...>) {
+    (take_one<order[K]>(block, wanted, whole), ...);
   }
 
   template <int D, typename Wanted>
-  bool take_one(SFcnBlock* block, Wanted wanted) {
-    if (!wanted(D)) {
-      address[D] = nullptr;
-      return true;
-    }
+  void take_one(SFcnBlock* block, Wanted wanted, bool& whole) {
+    address[D] = nullptr;
+    if (!wanted(D)) return;
     constexpr DataItem item = Traits::kData[D];
     constexpr int port = Layout::kPorts[D];
     constexpr int elements = item.shape.elements();
     if constexpr (item.scope == Scope::Input) {
       const double* signal = ssCheckedInputPortSignal(block, port);
-      if (signal == nullptr) return false;
+      if (signal == nullptr) {
+        whole = false;
+        return;
+      }
       if (block->inputPorts[port].width < elements) {
+        if (!whole) return;
         sf_raise_error(kPortSignalErrorFormat, "input", port, item.name);
       }
       address[D] = const_cast<double*>(signal);
     } else {
       if (port >= block->numOutputPorts || block->outputPorts == nullptr ||
           block->outputPorts[port].signal == nullptr || block->outputPorts[port].width < elements) {
+        if (!whole) return;
         sf_raise_error(kPortSignalErrorFormat, "output", port, item.name);
       }
       address[D] = block->outputPorts[port].signal;
     }
-    return true;
   }
 };
 

@@ -25,9 +25,11 @@ void ssSetErrorStatus(SFcnBlock* block, const char* message) {
 
 // The error of an input-port access that ssCheckedInputPortSignal refused: a
 // port outside the block's input ports, or one without a signal. A valid port
-// sets nothing.
+// sets nothing. The accessor does not end the method: a chart may go on taking
+// its other ports, and the first error the method met stays the one the host
+// is told about.
 void ssReportInputPortSignalFault(SFcnBlock* block, int port) {
-  if (block == nullptr) return;
+  if (block == nullptr || !block->errorStatus.empty()) return;
   if (port < 0 || port >= block->numInputPorts || block->inputPorts == nullptr) {
     set_error(block, "Input port " + std::to_string(port) + " does not exist: the block has " +
                          std::to_string(block->numInputPorts < 0 ? 0 : block->numInputPorts) +

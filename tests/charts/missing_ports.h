@@ -56,8 +56,10 @@ inline std::string refusal(zqhost::HostBlock& block, const zqfacts::ChartFacts& 
     std::snprintf(text, sizeof text, zq_chart::kPortSignalErrorFormat, "output", port.port, name);
     return text;
   }
-  // The accessor's own report, taken from it with the port cut.
+  // The accessor's own report, taken from it with the port cut (it reports
+  // only into a clear error status).
   const std::string saved = block.sfcn()->errorStatus;
+  block.sfcn()->errorStatus.clear();
   SFcnPort& record = block.sfcn()->inputPorts[port.port];
   double* signal = record.signal;
   record.signal = nullptr;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "../missing_ports.h"
 #include "shared_chart_test.h"
 
 namespace zqcharttest {
@@ -268,6 +270,69 @@ TEST_P(ChartRegistrationTest, RegisteredDataReadAndWriteThroughTheirPorts) {
                         std::span<const double>(port_signal(block, dn), before.size()));
   }
   zqhost::terminate(block);
+}
+
+// A block started with one input port unconnected, for each input in turn:
+// the start fails with the accessor's own report, yet every other datum is
+// registered, in data order, and reads through its port; the missing one has
+// no storage. A step with the port still missing writes no output.
+TEST_P(ChartRegistrationTest, InputWithoutSignalLeavesTheOtherDataRegistered) {
+  DebuggerOn debugger;
+  for (const int missing : zqfacts::input_data(facts())) {
+    const int port = zqfacts::port_of(facts(), missing);
+    SCOPED_TRACE("input port " + std::to_string(port));
+    HostBlock& block = fact_block("Zorvek_Quelsim1/Unconnected" + std::to_string(port));
+    zqtest::load_inputs(block, facts(), zqtest::distinct_inputs(facts(), 0.0));
+    zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 0.0));
+    ASSERT_TRUE(zqhost::set_up(block).ok());
+    const std::string report = "Input port " + std::to_string(port) + " has no signal.";
+    std::optional<CutPorts> cut(std::in_place, block, std::vector<Port>{{false, port}});
+    if (machine_debug_instance != nullptr) zqdbg::clear_log(machine_debug_instance);
+    const zqhost::MethodResult start = zqhost::start(block);
+    EXPECT_FALSE(start.matlabError) << start.message;
+    EXPECT_EQ(start.errorStatus, report);
+    ChartInstance* inst = instance(block);
+    ASSERT_NE(inst, nullptr);
+    const std::string ci =
+        std::to_string(inst->chartNumber) + "," + std::to_string(inst->instanceNumber);
+
+    Log pushed;
+    for (const std::string& call : log()) {
+      if (call.starts_with("sf_debug_push_data_ptr(")) pushed.push_back(call);
+    }
+    Log expected;
+    for (size_t d = 0; d < facts().data.size(); ++d) {
+      if (static_cast<int>(d) == missing) continue;
+      expected.push_back("sf_debug_push_data_ptr(1," + ci + "," + std::to_string(d) + "," +
+                         pointer_text(port_signal(block, static_cast<int>(d))) + ",null)");
+    }
+    EXPECT_EQ(pushed, expected);
+
+    for (size_t d = 0; d < facts().data.size(); ++d) {
+      const Datum& datum = facts().data[d];
+      SCOPED_TRACE(datum.name);
+      const int dn = static_cast<int>(d);
+      zqhost::MxPtr value(
+          zqdbg::read_datum(machine_debug_instance, inst->chartNumber, inst->instanceNumber, dn));
+      if (dn == missing) {
+        EXPECT_EQ(value, nullptr);
+        continue;
+      }
+      ASSERT_NE(value, nullptr);
+      const std::vector<double> stored(port_signal(block, dn),
+                                       port_signal(block, dn) + datum.elements());
+      ASSERT_EQ(mxGetNumberOfElements(value.get()), stored.size());
+      EXPECT_SAME_DOUBLES(stored, std::span<const double>(mxGetPr(value.get()), stored.size()));
+    }
+
+    const zqtest::PortValues outputs = zqtest::read_outputs(block, facts());
+    const zqhost::MethodResult step = zqhost::step(block, 0.5);
+    EXPECT_EQ(step.failure(), report);
+    zqtest::expect_outputs(facts(), outputs, block);
+    cut.reset();
+    const zqhost::MethodResult terminated = zqhost::terminate(block);
+    EXPECT_TRUE(terminated.ok()) << terminated.failure();
+  }
 }
 
 ZQ_INSTANTIATE_FOR_CARRIED_CHARTS(ChartRegistrationTest);

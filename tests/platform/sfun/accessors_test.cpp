@@ -46,6 +46,20 @@ TEST(CheckedInputPortSignal, ReportsABadPortAndGivesNoAddress) {
   EXPECT_EQ(empty.sfcn()->errorStatus, "Input port 0 does not exist: the block has 0 input ports.");
 }
 
+// The accessor does not end the method: a caller goes on, and what the host
+// is told is the first error the method met.
+TEST(CheckedInputPortSignal, LaterRefusalsLeaveTheFirstReport) {
+  zqhost::HostBlock block(two_inputs());
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 1), nullptr);
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 2), block.input(2).data());
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 7), nullptr);
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 1), nullptr);
+  EXPECT_EQ(block.sfcn()->errorStatus, "Input port 1 has no signal.");
+  block.sfcn()->errorStatus.clear();
+  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 7), nullptr);
+  EXPECT_EQ(block.sfcn()->errorStatus, "Input port 7 does not exist: the block has 3 input ports.");
+}
+
 TEST(QueryBlockHandle, AsksTheHostWithRequest21) {
   zqhost::HostBlock block(zqhost::BlockShape{});
   block.set_handle(-0.0);
