@@ -14,14 +14,14 @@ using zqdbg::detail::state_of;
 void sf_debug_describe_instance_data(DebugInstance* debugger, int machineNumber,
                                      uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
                                      int typeCode, int ndims, const unsigned* dims,
-                                     int isFixedPoint, int fxA, int fxB, double fxSlope,
-                                     double fxBias, int fxC, int complexity, DataValueGetter getter,
-                                     DataValueSetter setter) {
+                                     int isFixedPoint, int fxA, int fxB, double fxBias,
+                                     double fxSlope, int fxC, int complexity,
+                                     DataValueGetter getter, DataValueSetter setter) {
   InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::describeInstanceData, machineNumber, chartNumber, instanceNumber,
-            dataNumber, typeCode, ndims, DimsArg{dims, ndims}, isFixedPoint, fxA, fxB, fxSlope,
-            fxBias, fxC, complexity, getter, setter);
+            dataNumber, typeCode, ndims, DimsArg{dims, ndims}, isFixedPoint, fxA, fxB, fxBias,
+            fxSlope, fxC, complexity, getter, setter);
   zqdbg::InstanceDataRecord* datum =
       datum_or_unmatched(instance, chartNumber, instanceNumber, dataNumber);
   if (datum == nullptr) return;
@@ -37,8 +37,8 @@ void sf_debug_describe_instance_data(DebugInstance* debugger, int machineNumber,
   datum->isFixedPoint = isFixedPoint;
   datum->fxA = fxA;
   datum->fxB = fxB;
-  datum->fxSlope = fxSlope;
   datum->fxBias = fxBias;
+  datum->fxSlope = fxSlope;
   datum->fxC = fxC;
   datum->complexity = complexity;
   datum->getter = getter;

@@ -127,9 +127,9 @@ void sf_debug_store_state_action_spans(DebugInstance* instance, int machineNumbe
 void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
                                      uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
                                      int typeCode, int ndims, const unsigned* dims,
-                                     int isFixedPoint, int fxA, int fxB, double fxSlope,
-                                     double fxBias, int fxC, int complexity, DataValueGetter getter,
-                                     DataValueSetter setter);
+                                     int isFixedPoint, int fxA, int fxB, double fxBias,
+                                     double fxSlope, int fxC, int complexity,
+                                     DataValueGetter getter, DataValueSetter setter);
 void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
                             uint32_t instanceNumber, int dataNumber, void* address, void* extra);
 
