@@ -45,10 +45,8 @@ struct ChartSignals {
   // constants of its own check.
   template <Order order = Layout::kDescendingData, typename Wanted>
   bool take(SFcnBlock* block, Wanted wanted) {
-    bool whole = true;
-    take_in_order<order>(block, wanted, whole,
-                         std::make_integer_sequence<int, Layout::kDataCount>{});
-    return whole;
+    return take_positions<order, 0>(block, wanted,
+                                    std::make_integer_sequence<int, Layout::kDataCount>{});
   }
 
   template <Order order = Layout::kDescendingData>
@@ -57,37 +55,78 @@ struct ChartSignals {
   }
 
  private:
-  template <Order order, typename Wanted, int... K>
-  void take_in_order(SFcnBlock* block, Wanted wanted, bool& whole,
-                     std::integer_sequence<int, K...>) {
-    (take_one<order[K]>(block, wanted, whole), ...);
+  // Positions First, First + 1, ... of `order`; the fold runs left to right
+  // and stops at a refused input, which hands the rest of the order on to
+  // take_rest.
+  template <Order order, int First, typename Wanted, int... K>
+  bool take_positions(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
+    return (take_one<order, First + K>(block, wanted) && ...);
+  }
+
+  template <Order order, int P, typename Wanted>
+  bool take_one(SFcnBlock* block, Wanted wanted) {
+    constexpr int D = order[P];
+    if (!wanted(D)) {
+      address[D] = nullptr;
+      return true;
+    }
+    constexpr DataItem item = Traits::kData[D];
+    constexpr int port = Layout::kPorts[D];
+    if constexpr (item.scope == Scope::Input) {
+      const double* signal = ssCheckedInputPortSignal(block, port);
+      if (signal == nullptr) [[unlikely]] {
+        address[D] = nullptr;
+        take_rest<order, P + 1>(block, wanted);
+        return false;
+      }
+      if (!holds<D>(block)) sf_raise_error(kPortSignalErrorFormat, "input", port, item.name);
+      address[D] = const_cast<double*>(signal);
+    } else {
+      if (!holds<D>(block)) sf_raise_error(kPortSignalErrorFormat, "output", port, item.name);
+      address[D] = block->outputPorts[port].signal;
+    }
+    return true;
+  }
+
+  // The data after a refused input: taken where they can be, null where not,
+  // nothing raised. A block that steps has every signal, so this stays out
+  // of the step's way.
+  template <Order order, int First, typename Wanted>
+  [[gnu::cold, gnu::noinline]] void take_rest(SFcnBlock* block, Wanted wanted) {
+    take_rest_positions<order, First>(
+        block, wanted, std::make_integer_sequence<int, Layout::kDataCount - First>{});
+  }
+
+  template <Order order, int First, typename Wanted, int... K>
+  void take_rest_positions(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
+    (take_what_there_is<order[First + K]>(block, wanted), ...);
   }
 
   template <int D, typename Wanted>
-  void take_one(SFcnBlock* block, Wanted wanted, bool& whole) {
+  void take_what_there_is(SFcnBlock* block, Wanted wanted) {
     address[D] = nullptr;
     if (!wanted(D)) return;
-    constexpr DataItem item = Traits::kData[D];
     constexpr int port = Layout::kPorts[D];
-    constexpr int elements = item.shape.elements();
-    if constexpr (item.scope == Scope::Input) {
+    if constexpr (Traits::kData[D].scope == Scope::Input) {
       const double* signal = ssCheckedInputPortSignal(block, port);
-      if (signal == nullptr) {
-        whole = false;
-        return;
-      }
-      if (block->inputPorts[port].width < elements) {
-        if (!whole) return;
-        sf_raise_error(kPortSignalErrorFormat, "input", port, item.name);
-      }
-      address[D] = const_cast<double*>(signal);
-    } else {
-      if (port >= block->numOutputPorts || block->outputPorts == nullptr ||
-          block->outputPorts[port].signal == nullptr || block->outputPorts[port].width < elements) {
-        if (!whole) return;
-        sf_raise_error(kPortSignalErrorFormat, "output", port, item.name);
-      }
+      if (signal != nullptr && holds<D>(block)) address[D] = const_cast<double*>(signal);
+    } else if (holds<D>(block)) {
       address[D] = block->outputPorts[port].signal;
+    }
+  }
+
+  // Whether datum D's port is there and wide enough for it (an input port
+  // whose signal the accessor has already given).
+  template <int D>
+  static bool holds(const SFcnBlock* block) {
+    constexpr int port = Layout::kPorts[D];
+    constexpr int elements = Traits::kData[D].shape.elements();
+    if constexpr (Traits::kData[D].scope == Scope::Input) {
+      return block->inputPorts[port].width >= elements;
+    } else {
+      return port < block->numOutputPorts && block->outputPorts != nullptr &&
+             block->outputPorts[port].signal != nullptr &&
+             block->outputPorts[port].width >= elements;
     }
   }
 };
