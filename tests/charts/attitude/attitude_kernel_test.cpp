@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "attitude_charts.h"
@@ -170,6 +172,11 @@ struct AtanCase {
   double newAngle, Atan;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const AtanCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class AttitudeKernelAtan : public ::testing::TestWithParam<AtanCase> {};
 
 TEST_P(AttitudeKernelAtan, MeasuredAngleInDegreesAndBack) {
@@ -203,6 +210,22 @@ struct QuadrantCase {
   double c1, c6, c11;
 };
 
+// Failures name the sensor values, signed zeros included.
+void PrintTo(const QuadrantCase& c, std::ostream* os) {
+  *os << "accX=" << c.accX << " accZ=" << c.accZ;
+}
+
+// The sign of one table value as a word: the table holds only +-1 and +-0.
+std::string sign_word(double x) {
+  if (x == 0.0) return std::signbit(x) ? "MinusZero" : "PlusZero";
+  return x < 0.0 ? "Minus" : "Plus";
+}
+
+// A case is named for the signs of its sensor values, e.g. AccXPlusAccZMinus.
+std::string quadrant_case_name(const ::testing::TestParamInfo<QuadrantCase>& info) {
+  return "AccX" + sign_word(info.param.accX) + "AccZ" + sign_word(info.param.accZ);
+}
+
 class AttitudeKernelQuadrants : public ::testing::TestWithParam<QuadrantCase> {};
 
 TEST_P(AttitudeKernelQuadrants, EachChartsSigns) {
@@ -227,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuadrantCase{1.0, 1.0, -134.99999996917552, -44.99999998972517, 134.99999996917552},
         // Zero components: each sign flip shows in the sign of the result.
         QuadrantCase{0.0, -1.0, -0.0, -179.99999995890067, 0.0},
-        QuadrantCase{-0.0, 1.0, 179.99999995890067, 0.0, -179.99999995890067}));
+        QuadrantCase{-0.0, 1.0, 179.99999995890067, 0.0, -179.99999995890067}),
+    quadrant_case_name);
 
 TEST(AttitudeKernel, ReportsEveryLineOnceInOrder) {
   std::vector<int> lines;

@@ -5,6 +5,7 @@
 // and no other port, all before its first variable.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct OrderCase {
   bool firstIsOutput;
   int firstPort;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class AttitudeSignalOrderTest : public ChartTest, public ::testing::WithParamInterface<OrderCase> {
  protected:

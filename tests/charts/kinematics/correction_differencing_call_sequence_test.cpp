@@ -8,6 +8,7 @@
 // notices, the end of the scope and the state check.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct ChartSequence {
   std::vector<ScopeRow> scope;
   std::vector<int> lines;  // ending with the negated last line
 };
+
+// Failures name the chart, not the case's bytes.
+void PrintTo(const ChartSequence& c, std::ostream* os) {
+  *os << "chart " << c.chart;
+}
 
 const ChartSequence kFieldCorrection = {5,
                                         4,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,21 @@ struct RecordCase {
   bool writes;
 };
 
+// A case is named for its mode and sub-mode, e.g. CodeGenerationSubMode3.
+std::string record_case_name(const RecordCase& c) {
+  const char* mode = c.simMode == simModeNormal        ? "Normal"
+                     : c.simMode == simModeAccelerator ? "Accelerator"
+                     : c.simMode == simModeCodeGen     ? "CodeGeneration"
+                     : c.simMode == simModeExternal    ? "External"
+                                                       : "Mode";
+  return mode + std::string("SubMode") + std::to_string(c.subMode);
+}
+
+// Failures name the mode, not its bytes.
+void PrintTo(const RecordCase& c, std::ostream* os) {
+  *os << record_case_name(c);
+}
+
 class CodeGenerationRecordTest : public ChartTest,
                                  public ::testing::WithParamInterface<RecordCase> {};
 
@@ -197,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, CodeGenerationRecordTest,
     ::testing::Values(RecordCase{simModeNormal, 0, false}, RecordCase{simModeExternal, 0, false},
                       RecordCase{simModeCodeGen, 1, true}, RecordCase{simModeCodeGen, 3, true},
-                      RecordCase{simModeCodeGen, 4, true}, RecordCase{simModeCodeGen, 2, false}));
+                      RecordCase{simModeCodeGen, 4, true}, RecordCase{simModeCodeGen, 2, false}),
+    [](const ::testing::TestParamInfo<RecordCase>& param) {
+      return record_case_name(param.param);
+    });
 
 TEST_F(LifecycleTest, TerminateInCodeGenerationAndExternalModeReleasesTheInformation) {
   for (int mode : {int{simModeCodeGen}, int{simModeExternal}}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,11 @@ struct ModeCase {
   int mode;
   int subMode;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CodeGenerationSetUpTest : public SetWorkWidthsTest,
                                 public ::testing::WithParamInterface<ModeCase> {};

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -116,6 +117,11 @@ struct RefusedRestore {
   const char* message;
   bool outputRestored;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const RefusedRestore& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedRestoreTest : public SimStateTest,
                            public ::testing::WithParamInterface<RefusedRestore> {};

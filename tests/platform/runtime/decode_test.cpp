@@ -3,6 +3,7 @@
 // rule, and the decoding error with nothing leaked on every failure.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,11 @@ struct FailureCase {
   std::vector<DecodeTest::Answer> answers;
   int n;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class DecodeFailureTest : public DecodeTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ struct RejectCase {
   Import import;
   std::string message;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const RejectCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class RejectTest : public ::testing::TestWithParam<RejectCase> {};
 

@@ -3,6 +3,7 @@
 // every way out.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "host_fixture.h"
@@ -68,6 +69,11 @@ struct FailingCall {
   const char* function;
   int nlhs;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const FailingCall& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class MatlabCallFailureTest : public MatlabCallTest,
                               public ::testing::WithParamInterface<FailingCall> {};
