@@ -29,7 +29,12 @@ build: deps
 
 # The main job: the bundled examples through the module on the embedded host,
 # the tilt manoeuvre on attitude chart c1, then the drive on velocity chart c23.
-run: build
+# It builds the MEX module file and zq-host alone (the module_and_host target),
+# no test or benchmark.
+run: deps
+	@echo "building the module and zq-host ($(JOBS) jobs)"
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target module_and_host
 	$(BUILD)/zq-host run --chart 1 --in examples/tilt_manoeuvre.csv --truth examples/tilt_truth.csv --loop P=Piii --loop bias1=bias --loop K1=K --loop y1=y --loop angle1=angle --out $(BUILD)/tilt_estimate.csv
 	$(BUILD)/zq-host run --chart 23 --in examples/velocity_drive.csv --truth examples/velocity_truth.csv --loop P=Piii --loop bias1=bias --loop K1=K --loop y1=y --loop Vx=vxk --out $(BUILD)/velocity_estimate.csv
 

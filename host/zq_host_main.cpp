@@ -6,47 +6,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "byte_source.h"
-#include "number_text.h"
-#include "quoted_text.h"
 #include "zq_host_call.h"
+#include "zq_host_options.h"
 #include "zq_host_run.h"
 
 namespace {
-
-// CLI11 reports with its own exit codes; a command line that cannot run exits 2.
-int usage_error(CLI::App& app, const CLI::Error& error) {
-  const int code = app.exit(error);
-  return code == 0 ? 0 : zqhost::kExitUsage;
-}
-
-// Whether --out names a file that is also read (opening it for writing would
-// empty it before it is read).
-bool same_file(const std::string& outPath, const std::string& readPath) {
-  if (outPath.empty() || readPath.empty()) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(outPath, readPath, error);
-}
-
-// --chart and --dt read as the input tables read numbers.
-void read_numbers(const std::string& chartText, const std::string& dtText, bool dtGiven,
-                  zqhost::RunOptions& options) {
-  const std::optional<int> chart = zqhost::parse_int(chartText);
-  if (!chart)
-    throw CLI::ValidationError("--chart", zqhost::quote_text(chartText) + " is not a chart number");
-  options.chart = *chart;
-  if (!dtGiven) return;
-  const std::optional<double> dt = zqhost::parse_double(dtText);
-  if (!dt) throw CLI::ValidationError("--dt", zqhost::quote_text(dtText) + " is not a number");
-  options.dt = *dt;
-}
 
 // Closes the input file on every way out.
 struct FileDescriptor {
@@ -79,49 +52,14 @@ int run_main(int argc, char** argv) {
                                      std::cerr);
   }
 
-  CLI::App app{"zq-host: runs blocks of the Zorvek_Quelsim1 module through its mexFunction"};
-  app.require_subcommand(1);
-  app.add_subcommand("call", "One command-line call of the module; prints its answer as JSON")
-      ->allow_extras();
-
-  zqhost::RunOptions options;
-  std::string chartText, dtText, inPath, outPath, truthPath;
-  std::vector<std::string> loops;
-  CLI::App* run = app.add_subcommand("run", "Run one block of a chart over an input CSV");
-  run->add_option("--chart", chartText, "Chart file number")->required()->type_name("N");
-  run->add_option("--in", inPath, "Input CSV (default: standard input)");
-  run->add_option("--out", outPath, "Output CSV (default: standard output)");
-  run->add_option("--truth", truthPath,
-                  "Truth CSV (t and output columns): the final step's outputs are compared with "
-                  "its row at the same t");
-  run->add_option("--loop", loops, "Feed output OUT of each step into input IN of the next")
-      ->type_name("OUT=IN");
-  run->add_option("--dt", dtText,
-                  "Step time when the input has no t column (default " +
-                      zqhost::format_double(zqhost::RunOptions{}.dt) + ")")
-      ->type_name("SECONDS");
-  run->add_option("--mode", options.mode, "Simulation mode")
-      ->check(CLI::IsMember({"normal", "codegen", "external"}))
-      ->capture_default_str();
-  run->add_flag("--debug", options.debug, "Enable the chart debugger and print its summary");
-
-  try {
-    app.parse(argc, argv);
-    read_numbers(chartText, dtText, run->count("--dt") > 0, options);
-    for (const std::string& text : loops) {
-      zqhost::LoopPair loop;
-      std::string problem;
-      if (!zqhost::parse_loop(text, loop, problem)) throw CLI::ValidationError("--loop", problem);
-      options.loops.push_back(loop);
-    }
-    const std::string problem = zqhost::check_options(options);
-    if (!problem.empty()) throw CLI::ValidationError(problem);
-    if (same_file(outPath, inPath) || same_file(outPath, truthPath)) {
-      throw CLI::ValidationError("--out", "--out " + outPath + " is a file the run reads");
-    }
-  } catch (const CLI::Error& error) {
-    return usage_error(app, error);
+  zqhost::RunCommandLine commandLine;
+  if (const std::optional<int> status = zqhost::parse_run_command_line(argc, argv, commandLine)) {
+    return *status;
   }
+  zqhost::RunOptions& options = commandLine.options;
+  const std::string& inPath = commandLine.inPath;
+  const std::string& outPath = commandLine.outPath;
+  const std::string& truthPath = commandLine.truthPath;
 
   FileDescriptor inFile;
   std::ifstream truthFile;

@@ -4,6 +4,17 @@
 // names to the runtime and the debugger. Expanded once per chart of
 // charts.def, after the chart's ChartTraits and the declarations of
 // chart_roles.h.
+//
+// Each family's charts are defined in a unit of their own (so the families
+// compile in parallel), which expands charts.def through
+// ZQ_FAMILY_ENTRY_POINTS after selecting its family:
+//
+//   #define ZQ_SELECT_FAMILY_attitude ~, 1
+//   #define ZQ_CHART(N, family) ZQ_FAMILY_ENTRY_POINTS(N, family)
+//   #include "charts.def"
+//
+// A family no unit selects leaves its charts' names undefined and a family
+// two units select defines them twice: either way the module does not link.
 #pragma once
 
 #include "chart_module.h"
@@ -40,3 +51,17 @@
 #define ZQ_DEFINE_CHART_ENTRY_POINTS(N, family) \
   ZQ_DEFINE_CHART_NAMES(N, family)              \
   ZQ_CHART_ROLES(ZQ_DEFINE_ROLE, N, family)
+
+// ZQ_FAMILY_ENTRY_POINTS(N, family): chart N's entry points if the unit
+// selected `family` (ZQ_SELECT_FAMILY_<family> defined as `~, 1`), else
+// nothing. An unselected family leaves ZQ_SELECT_FAMILY_<family> one
+// unexpanded token, so the second argument ZQ_SELECTED_FAMILY finds is the 0
+// it appends; a selected one expands to two arguments, the second 1.
+#define ZQ_SECOND_ARGUMENT(first, second, ...) second
+#define ZQ_SELECTED_FAMILY_IN(...) ZQ_SECOND_ARGUMENT(__VA_ARGS__, 0, ~)
+#define ZQ_SELECTED_FAMILY(family) ZQ_SELECTED_FAMILY_IN(ZQ_SELECT_FAMILY_##family)
+#define ZQ_ENTRY_POINTS_IF_1(N, family) ZQ_DEFINE_CHART_ENTRY_POINTS(N, family)
+#define ZQ_ENTRY_POINTS_IF_0(N, family)
+#define ZQ_ENTRY_POINTS_IF(selected) ZQ_ENTRY_POINTS_IF_IN(selected)
+#define ZQ_ENTRY_POINTS_IF_IN(selected) ZQ_ENTRY_POINTS_IF_##selected
+#define ZQ_FAMILY_ENTRY_POINTS(N, family) ZQ_ENTRY_POINTS_IF(ZQ_SELECTED_FAMILY(family))(N, family)
