@@ -97,8 +97,10 @@ struct ChartSignals {
         block, wanted, std::make_integer_sequence<int, Layout::kDataCount - First>{});
   }
 
+  // After the last position there is nothing left to take.
   template <Order order, int First, typename Wanted, int... K>
-  void take_rest_positions(SFcnBlock* block, Wanted wanted, std::integer_sequence<int, K...>) {
+  void take_rest_positions([[maybe_unused]] SFcnBlock* block, [[maybe_unused]] Wanted wanted,
+                           std::integer_sequence<int, K...>) {
     (take_what_there_is<order[First + K]>(block, wanted), ...);
   }
 
