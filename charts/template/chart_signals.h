@@ -36,7 +36,8 @@ struct ChartSignals {
   // Takes the addresses of the data whose numbers `wanted` selects, in the
   // order of data numbers `order` (descending data number unless given).
   // Returns false when the accessor yielded no signal for an input: it has
-  // then reported the error itself. The take still goes on through the other
+  // then reported the error itself (or left standing one the method had
+  // already reported). The take still goes on through the other
   // data, so a caller that registers what it gets can register them; a caller
   // that reads or writes ports must stop. Once an input is refused the method
   // has failed, and a later port that is missing or too small is left null

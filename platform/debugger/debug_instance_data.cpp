@@ -14,14 +14,14 @@ using zqdbg::detail::state_of;
 void sf_debug_describe_instance_data(DebugInstance* debugger, int machineNumber,
                                      uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
                                      int typeCode, int ndims, const unsigned* dims,
-                                     int isFixedPoint, int fxA, int fxB, double fxBias,
-                                     double fxSlope, int fxC, int complexity,
+                                     int isFixedPoint, int fxIsSigned, int fxB, double fxBias,
+                                     double fxSlope, int fxExponent, int complexity,
                                      DataValueGetter getter, DataValueSetter setter) {
   InstanceState* instance = state_of(debugger);
   if (!is_active(instance)) return;
   note_call(instance, Op::describeInstanceData, machineNumber, chartNumber, instanceNumber,
-            dataNumber, typeCode, ndims, DimsArg{dims, ndims}, isFixedPoint, fxA, fxB, fxBias,
-            fxSlope, fxC, complexity, getter, setter);
+            dataNumber, typeCode, ndims, DimsArg{dims, ndims}, isFixedPoint, fxIsSigned, fxB,
+            fxBias, fxSlope, fxExponent, complexity, getter, setter);
   zqdbg::InstanceDataRecord* datum =
       datum_or_unmatched(instance, chartNumber, instanceNumber, dataNumber);
   if (datum == nullptr) return;
@@ -35,11 +35,11 @@ void sf_debug_describe_instance_data(DebugInstance* debugger, int machineNumber,
     datum->dims.assign(dims, dims + std::min(ndims, zqdbg::kMaxDims));
   }
   datum->isFixedPoint = isFixedPoint;
-  datum->fxA = fxA;
+  datum->fxIsSigned = fxIsSigned;
   datum->fxB = fxB;
   datum->fxBias = fxBias;
   datum->fxSlope = fxSlope;
-  datum->fxC = fxC;
+  datum->fxExponent = fxExponent;
   datum->complexity = complexity;
   datum->getter = getter;
   datum->setter = setter;

@@ -214,9 +214,9 @@ struct InstanceDataRecord {
   int ndims = 0;
   std::vector<unsigned> dims;  // a copy of the ndims entries (at most kMaxDims; none for null)
   bool dimsIsNull = true;
-  int isFixedPoint = 0, fxA = 0, fxB = 0;
+  int isFixedPoint = 0, fxIsSigned = 0, fxB = 0;
   double fxBias = 0.0, fxSlope = 0.0;
-  int fxC = 0;
+  int fxExponent = 0;
   int complexity = 0;
   DataValueGetter getter = nullptr;
   DataValueSetter setter = nullptr;

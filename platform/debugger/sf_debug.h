@@ -124,11 +124,13 @@ void sf_debug_store_state_action_spans(DebugInstance* instance, int machineNumbe
                                        const unsigned* starts2, const unsigned* ends2, int count3,
                                        const unsigned* starts3, const unsigned* ends3, int count4,
                                        const unsigned* starts4, const unsigned* ends4);
+// A datum's instance description. The fixed-point values (signedness, fxB,
+// bias, slope, exponent) are read only when isFixedPoint is set.
 void sf_debug_describe_instance_data(DebugInstance* instance, int machineNumber,
                                      uint32_t chartNumber, uint32_t instanceNumber, int dataNumber,
                                      int typeCode, int ndims, const unsigned* dims,
-                                     int isFixedPoint, int fxA, int fxB, double fxBias,
-                                     double fxSlope, int fxC, int complexity,
+                                     int isFixedPoint, int fxIsSigned, int fxB, double fxBias,
+                                     double fxSlope, int fxExponent, int complexity,
                                      DataValueGetter getter, DataValueSetter setter);
 void sf_debug_push_data_ptr(DebugInstance* instance, int machineNumber, uint32_t chartNumber,
                             uint32_t instanceNumber, int dataNumber, void* address, void* extra);

@@ -112,7 +112,8 @@ constexpr uint32_t kSimStateSettingMask = 0xFu << kSimStateSettingShift;
 
 // Address of input port k's signal; for an index outside the block's input
 // ports or a port without a signal it records the error as the block's error
-// status (unless the method has already set one) and yields nullptr; it does
+// status (unless one is set already: the hosts clear it before every method,
+// so that is an earlier error of the same method) and yields nullptr; it does
 // not end the method. The charts ask for every input at every output
 // step, so the accessor is inline; only a refused access calls out, to the
 // function that reports it.

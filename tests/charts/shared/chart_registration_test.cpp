@@ -5,7 +5,9 @@
 // assigned through their ports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -139,6 +141,35 @@ class ChartRegistrationTest : public SharedChartTest {
                          ",0,0,null,null,0,null,null,1,null,null,0,null,null)");
     }
     return joined(expected, instance_data(block, cAndI));
+  }
+
+  // The data pushes of the log, and those of `block` for every datum but
+  // the `skipped` ones.
+  Log pushed() {
+    Log calls;
+    for (const std::string& call : log()) {
+      if (call.starts_with("sf_debug_push_data_ptr(")) calls.push_back(call);
+    }
+    return calls;
+  }
+  Log pushes_but(HostBlock& block, const std::vector<int>& skipped) {
+    const ChartInstance* inst = instance(block);
+    const std::string ci =
+        std::to_string(inst->chartNumber) + "," + std::to_string(inst->instanceNumber);
+    Log expected;
+    for (int d = 0; d < static_cast<int>(facts().data.size()); ++d) {
+      if (std::find(skipped.begin(), skipped.end(), d) != skipped.end()) continue;
+      expected.push_back("sf_debug_push_data_ptr(1," + ci + "," + std::to_string(d) + "," +
+                         pointer_text(port_signal(block, d)) + ",null)");
+    }
+    return expected;
+  }
+  int input_datum(int port) const {
+    for (int d : zqfacts::input_data(facts())) {
+      if (zqfacts::port_of(facts(), d) == port) return d;
+    }
+    ADD_FAILURE() << "chart " << number() << " has no input port " << port;
+    return 0;
   }
 
   int another_carried_chart() const {
@@ -293,20 +324,7 @@ TEST_P(ChartRegistrationTest, InputWithoutSignalLeavesTheOtherDataRegistered) {
     EXPECT_EQ(start.errorStatus, report);
     ChartInstance* inst = instance(block);
     ASSERT_NE(inst, nullptr);
-    const std::string ci =
-        std::to_string(inst->chartNumber) + "," + std::to_string(inst->instanceNumber);
-
-    Log pushed;
-    for (const std::string& call : log()) {
-      if (call.starts_with("sf_debug_push_data_ptr(")) pushed.push_back(call);
-    }
-    Log expected;
-    for (size_t d = 0; d < facts().data.size(); ++d) {
-      if (static_cast<int>(d) == missing) continue;
-      expected.push_back("sf_debug_push_data_ptr(1," + ci + "," + std::to_string(d) + "," +
-                         pointer_text(port_signal(block, static_cast<int>(d))) + ",null)");
-    }
-    EXPECT_EQ(pushed, expected);
+    EXPECT_EQ(pushed(), pushes_but(block, {missing}));
 
     for (size_t d = 0; d < facts().data.size(); ++d) {
       const Datum& datum = facts().data[d];
@@ -330,6 +348,60 @@ TEST_P(ChartRegistrationTest, InputWithoutSignalLeavesTheOtherDataRegistered) {
     EXPECT_EQ(step.failure(), report);
     zqtest::expect_outputs(facts(), outputs, block);
     cut.reset();
+    const zqhost::MethodResult terminated = zqhost::terminate(block);
+    EXPECT_TRUE(terminated.ok()) << terminated.failure();
+  }
+}
+
+// An input port whose signal is too narrow for its datum: met first, it ends
+// the start with the chart's own error; met after a refused input, the start
+// reports the refusal and leaves the narrow port out of the registration like
+// the missing one, so the debugger never reads past a port's signal.
+TEST_P(ChartRegistrationTest, NarrowInputIsRaisedOnlyAsTheFirstFault) {
+  DebuggerOn debugger;
+  std::vector<Port> inputs;
+  for (const Port& p : zqfacts::registration_ports(facts())) {
+    if (!p.output) inputs.push_back(p);
+  }
+  ASSERT_FALSE(inputs.empty());
+  const Port narrow = inputs.back();  // the last input the start takes
+  const int narrowDatum = input_datum(narrow.port);
+  const Datum& datum = facts().data[static_cast<size_t>(narrowDatum)];
+  char raised[256];
+  std::snprintf(raised, sizeof raised, zq_chart::kPortSignalErrorFormat, "input", narrow.port,
+                datum.name);
+
+  struct Case {
+    const char* path;
+    bool refuseFirst;  // the first input the start takes has no signal
+  };
+  for (const Case& c :
+       {Case{"Zorvek_Quelsim1/Narrow", false}, Case{"Zorvek_Quelsim1/NarrowAfterRefused", true}}) {
+    if (c.refuseFirst && inputs.size() < 2) continue;
+    SCOPED_TRACE(c.path);
+    HostBlock& block = fact_block(c.path);
+    ASSERT_TRUE(zqhost::set_up(block).ok());
+    int& width = block.sfcn()->inputPorts[narrow.port].width;
+    const int full = width;
+    width = datum.elements() - 1;
+    zqhost::MethodResult start;
+    {
+      std::vector<Port> cut;
+      if (c.refuseFirst) cut.push_back(inputs.front());
+      CutPorts without(block, cut);
+      if (machine_debug_instance != nullptr) zqdbg::clear_log(machine_debug_instance);
+      start = zqhost::start(block);
+    }
+    width = full;
+    if (c.refuseFirst) {
+      EXPECT_FALSE(start.matlabError) << start.message;
+      EXPECT_EQ(start.failure(),
+                "Input port " + std::to_string(inputs.front().port) + " has no signal.");
+      EXPECT_EQ(pushed(), pushes_but(block, {input_datum(inputs.front().port), narrowDatum}));
+    } else {
+      EXPECT_EQ(start.failure(), raised);
+      EXPECT_TRUE(pushed().empty());
+    }
     const zqhost::MethodResult terminated = zqhost::terminate(block);
     EXPECT_TRUE(terminated.ok()) << terminated.failure();
   }

@@ -2,7 +2,7 @@
 // output step take the port signals, seen through which refusal comes first
 // when two ports are missing: the accessor reports a missing input port as the
 // block's error status and the chart refuses a missing output port with its
-// own message, and each stops at the first missing port it meets.
+// own message, and the first missing port met is the one reported.
 //
 // A velocity block's registration takes input ports 10 down to 0, then output
 // ports 1 to 5; its step takes its data in descending data number. An attitude

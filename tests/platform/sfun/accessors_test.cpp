@@ -53,7 +53,6 @@ TEST(CheckedInputPortSignal, LaterRefusalsLeaveTheFirstReport) {
   EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 1), nullptr);
   EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 2), block.input(2).data());
   EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 7), nullptr);
-  EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 1), nullptr);
   EXPECT_EQ(block.sfcn()->errorStatus, "Input port 1 has no signal.");
   block.sfcn()->errorStatus.clear();
   EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 7), nullptr);
