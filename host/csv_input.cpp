@@ -75,8 +75,6 @@ std::string column_list(std::span<const ChartData> data) {
   return text;
 }
 
-using ColumnTarget = InputColumn;
-
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -88,7 +86,7 @@ bool read_index(std::string_view text, int& value) {
 }
 
 // Parses NAME or NAME(i,j) against a list of data; false when it names none.
-bool find_target(std::string_view name, std::span<const ChartData> data, ColumnTarget& target) {
+bool find_target(std::string_view name, std::span<const ChartData> data, InputColumn& target) {
   std::string_view base = name;
   int row = 1, col = 1;
   bool indexed = false;
@@ -243,7 +241,7 @@ InputTable::InputTable(LineReader& lines, const ChartTraits& chart)
   values_.resize(header.size());
   for (size_t column = 0; column < header.size(); ++column) {
     const std::string& name = header[column];
-    ColumnTarget target;
+    InputColumn target;
     if (name == "t") {
       if (hasTime_) throw InputError(where(headerLine, column) + ": duplicate column 't'");
       hasTime_ = true;
@@ -337,7 +335,7 @@ TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
   }
   for (size_t column = 0; column < header.size(); ++column) {
     const std::string& name = header[column];
-    ColumnTarget target;
+    InputColumn target;
     if (name == "t") {
       if (table.timeColumn != kNoColumn) {
         throw InputError(where(table.headerLine, column) + ": duplicate column 't'");

@@ -229,12 +229,6 @@ std::optional<double> parse_double(std::string_view text) {
   return value;
 }
 
-std::optional<double> parse_double(std::string_view text, bool& printsAsItself) {
-  double value = 0.0;
-  if (!read_double(text, value, printsAsItself)) return std::nullopt;
-  return value;
-}
-
 std::optional<int> parse_int(std::string_view text) {
   const std::optional<double> value = parse_double(text);
   if (!value || !std::isfinite(*value) || std::trunc(*value) != *value) return std::nullopt;

@@ -30,10 +30,9 @@ bool prints_as_itself(std::string_view text);
 // The whole of text as a double (std::from_chars, general format; also "NaN",
 // "Inf", "-Inf", "inf", "nan"), or nothing when text is not exactly one number.
 std::optional<double> parse_double(std::string_view text);
-// parse_double, and whether prints_as_itself(text) holds, mostly in one pass.
-std::optional<double> parse_double(std::string_view text, bool& printsAsItself);
-// The same into `value`: false (value unspecified) when text is not exactly
-// one number. The readers of long tables use these.
+// parse_double into `value`: false (value unspecified) when text is not
+// exactly one number. The readers of long tables use these; the second also
+// tells whether prints_as_itself(text) holds, mostly in the same pass.
 bool read_double(std::string_view text, double& value);
 bool read_double(std::string_view text, double& value, bool& printsAsItself);
 // The whole of text as an int: a number as parse_double reads it whose value is

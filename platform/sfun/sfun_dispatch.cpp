@@ -63,13 +63,13 @@ uint32_t sim_state_setting(const SFcnBlock* block) {
 [[gnu::cold, gnu::noinline]] void report_not_installed(SFcnBlock* block, int method) {
   const std::string message = "Unexpected call to method " + std::to_string(method) +
                               ": the block's methods are not set up (method 111 has not run).";
-  ssSetErrorStatus(block, message.c_str());
+  report(block, message.c_str());
 }
 
 [[gnu::cold, gnu::noinline]] void report_unknown(SFcnBlock* block, int method) {
   const std::string message = "Unexpected call to method " + std::to_string(method) +
                               ": the S-function does not handle it.";
-  ssSetErrorStatus(block, message.c_str());
+  report(block, message.c_str());
 }
 
 // Runs a stored entry, or records that none is stored.

@@ -35,11 +35,12 @@ std::string written_form(const std::string& text) {
 // text vouched for is what formatting writes.
 void expect_sound(const std::string& text) {
   bool whileReading = false;
-  const std::optional<double> value = parse_double(text, whileReading);
+  double value = 0.0;
+  const bool read = zqhost::read_double(text, value, whileReading);
   const std::optional<double> plain = parse_double(text);
-  ASSERT_EQ(value.has_value(), plain.has_value()) << text;
-  if (value) {
-    EXPECT_SAME_DOUBLE(*plain, *value) << text;
+  ASSERT_EQ(read, plain.has_value()) << text;
+  if (read) {
+    EXPECT_SAME_DOUBLE(*plain, value) << text;
   }
   EXPECT_EQ(whileReading, prints_as_itself(text)) << text;
   if (prints_as_itself(text)) {

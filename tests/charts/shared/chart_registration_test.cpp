@@ -112,11 +112,7 @@ class ChartRegistrationTest : public SharedChartTest {
                          ",0," + dims(datum) + ",0,0,0,0,1,0,0," + pointer_text(cb.getter) + "," +
                          (output ? pointer_text(cb.setter) : std::string("null")) + ")");
     }
-    for (size_t d = 0; d < facts().data.size(); ++d) {
-      expected.push_back("sf_debug_push_data_ptr(1," + ci + "," + std::to_string(d) + "," +
-                         pointer_text(port_signal(block, static_cast<int>(d))) + ",null)");
-    }
-    return expected;
+    return joined(expected, pushes_but(block, ci, {}));
   }
 
   const double* port_signal(HostBlock& block, int d) {
@@ -143,8 +139,9 @@ class ChartRegistrationTest : public SharedChartTest {
     return joined(expected, instance_data(block, cAndI));
   }
 
-  // The data pushes of the log, and those of `block` for every datum but
-  // the `skipped` ones.
+  // The data pushes of the log; those of `block` (registered as chart and
+  // instance `ci`) for every datum but the `skipped` ones, in data order,
+  // each with its port's signal.
   Log pushed() {
     Log calls;
     for (const std::string& call : log()) {
@@ -152,10 +149,7 @@ class ChartRegistrationTest : public SharedChartTest {
     }
     return calls;
   }
-  Log pushes_but(HostBlock& block, const std::vector<int>& skipped) {
-    const ChartInstance* inst = instance(block);
-    const std::string ci =
-        std::to_string(inst->chartNumber) + "," + std::to_string(inst->instanceNumber);
+  Log pushes_but(HostBlock& block, const std::string& ci, const std::vector<int>& skipped) {
     Log expected;
     for (int d = 0; d < static_cast<int>(facts().data.size()); ++d) {
       if (std::find(skipped.begin(), skipped.end(), d) != skipped.end()) continue;
@@ -163,6 +157,11 @@ class ChartRegistrationTest : public SharedChartTest {
                          pointer_text(port_signal(block, d)) + ",null)");
     }
     return expected;
+  }
+  // "chart,instance" as the debugger numbered `block`.
+  std::string instance_text(HostBlock& block) {
+    const ChartInstance* inst = instance(block);
+    return std::to_string(inst->chartNumber) + "," + std::to_string(inst->instanceNumber);
   }
   int input_datum(int port) const {
     for (int d : zqfacts::input_data(facts())) {
@@ -324,7 +323,7 @@ TEST_P(ChartRegistrationTest, InputWithoutSignalLeavesTheOtherDataRegistered) {
     EXPECT_EQ(start.errorStatus, report);
     ChartInstance* inst = instance(block);
     ASSERT_NE(inst, nullptr);
-    EXPECT_EQ(pushed(), pushes_but(block, {missing}));
+    EXPECT_EQ(pushed(), pushes_but(block, instance_text(block), {missing}));
 
     for (size_t d = 0; d < facts().data.size(); ++d) {
       const Datum& datum = facts().data[d];
@@ -397,7 +396,8 @@ TEST_P(ChartRegistrationTest, NarrowInputIsRaisedOnlyAsTheFirstFault) {
       EXPECT_FALSE(start.matlabError) << start.message;
       EXPECT_EQ(start.failure(),
                 "Input port " + std::to_string(inputs.front().port) + " has no signal.");
-      EXPECT_EQ(pushed(), pushes_but(block, {input_datum(inputs.front().port), narrowDatum}));
+      EXPECT_EQ(pushed(), pushes_but(block, instance_text(block),
+                                     {input_datum(inputs.front().port), narrowDatum}));
     } else {
       EXPECT_EQ(start.failure(), raised);
       EXPECT_TRUE(pushed().empty());
