@@ -13,70 +13,15 @@
 #include <vector>
 
 #include "number_text.h"
+#include "zq_host_cli_fixture.h"
 
 namespace {
 
+using zqtest::read_file;
+using zqtest::source_dir;
+using zqtest::split;
+using ZqHostCliTest = zqtest::ZqHostCliTest;
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The source tree: ZQ_SOURCE_DIR as CTest sets it, else the tree this file is in.
-fs::path source_dir() {
-  if (const char* source = std::getenv("ZQ_SOURCE_DIR")) return source;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
-// A scratch folder of its own for each test, removed afterwards.
-class ZqHostCliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The program sits next to the tests folder of the build tree.
-    program_ = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zq-host";
-    ASSERT_TRUE(fs::exists(program_)) << program_ << " is not built";
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("zq_host_cli_" + std::to_string(getpid()) + "_" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path write(const std::string& name, const std::string& text) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  // Runs the program with `arguments` (already quoted for the shell) and
-  // returns its exit status; its standard output and error go to files.
-  int run(const std::string& arguments) {
-    const std::string command = "'" + program_.string() + "' " + arguments + " >'" +
-                                (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return WEXITSTATUS(status);
-  }
-  std::string out() { return read_file(dir_ / "stdout"); }
-  std::string err() { return read_file(dir_ / "stderr"); }
-  std::string at(const std::string& name) { return "'" + (dir_ / name).string() + "'"; }
-
-  fs::path program_;
-  fs::path dir_;
-};
 
 TEST_F(ZqHostCliTest, RunsAChartFromFileToFile) {
   write("in.csv", "t,Rad\n0,1\n0.5,-0\n");
