@@ -11,15 +11,18 @@ namespace zqhost {
 
 namespace {
 
-// The buffer goes to the stream when it is full.
+// The buffer goes to the sink when it is full.
 constexpr size_t kWriteSize = 64 * 1024;
 
 }  // namespace
 
-OutputWriter::OutputWriter(std::ostream& out) : out_(out), buffer_(kWriteSize) {}
+OutputWriter::OutputWriter(ByteSink& out) : out_(out), buffer_(kWriteSize) {}
+
+OutputWriter::OutputWriter(std::ostream& out)
+    : ownSink_(std::make_unique<StreamSink>(out)), out_(*ownSink_), buffer_(kWriteSize) {}
 
 void OutputWriter::spill() {
-  out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  if (used_ != 0) out_.write(buffer_.data(), used_);
   used_ = 0;
   ++spills_;
 }

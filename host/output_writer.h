@@ -1,18 +1,21 @@
-// The output CSV of zq-host, written through a buffer: rows go to the stream
-// in large blocks, and whenever flush() is called (before the run waits for
+// The output CSV of zq-host, written through a buffer: rows go to the sink in
+// large blocks, and whenever flush() is called (before the run waits for
 // input, and at its end), so a reader at the other end of a pipe sees every
-// row computed so far.
+// row computed so far. A sink that fails throws its OutputError out of the
+// call that handed it the bytes.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "byte_sink.h"
 #include "chart_table.h"
 #include "number_text.h"
 
@@ -20,6 +23,8 @@ namespace zqhost {
 
 class OutputWriter {
  public:
+  explicit OutputWriter(ByteSink& out);
+  // Onto a C++ stream, through a StreamSink of the writer's own.
   explicit OutputWriter(std::ostream& out);
 
   // "t", then the outputs' columns in port order (see csv_input.h).
@@ -52,12 +57,12 @@ class OutputWriter {
     *room(1) = '\n';
     ++used_;
   }
-  // Hands everything buffered to the stream and flushes it.
+  // Hands everything buffered to the sink and flushes it.
   void flush();
 
  private:
   // Room for `size` more bytes at the buffer's end (the buffer goes to the
-  // stream first when it lacks the room).
+  // sink first when it lacks the room).
   char* room(size_t size) {
     if (buffer_.size() - used_ < size) [[unlikely]]
       make_room(size);
@@ -96,12 +101,13 @@ class OutputWriter {
     used_ += cached.length;
   }
 
-  std::ostream& out_;
+  std::unique_ptr<StreamSink> ownSink_;
+  ByteSink& out_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   std::vector<Cached> columns_;
   size_t column_ = 0;
-  uint64_t spills_ = 0;  // how many times the buffer went to the stream
+  uint64_t spills_ = 0;  // how many times the buffer went to the sink
 };
 
 }  // namespace zqhost

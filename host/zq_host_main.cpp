@@ -4,17 +4,21 @@
 //               [--dt SECONDS] [--mode normal|codegen|external] [--debug]
 //   zq-host call ARG...
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "byte_sink.h"
 #include "byte_source.h"
+#include "output_file.h"
 #include "zq_host_call.h"
 #include "zq_host_options.h"
 #include "zq_host_run.h"
@@ -31,9 +35,31 @@ struct FileDescriptor {
 
 int run_main(int argc, char** argv);
 
+// The standard output as messages name it.
+constexpr const char* kStandardOutput = "the standard output";
+
+// "call" prints its answer only once the call is done: the answer is made
+// whole, then written and checked.
+int call_main(int argc, char** argv) {
+  std::ostringstream answer;
+  const int status =
+      zqhost::zq_host_call_main(std::vector<std::string>(argv + 2, argv + argc), answer, std::cerr);
+  const std::string text = answer.str();
+  try {
+    zqhost::FdSink(STDOUT_FILENO, kStandardOutput).write(text.data(), text.size());
+  } catch (const zqhost::OutputError& error) {
+    std::cerr << "zq-host: " << error.what() << '\n';
+    return zqhost::kExitRunError;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown past the size limit (ulimit -f) is a write that fails with
+  // EFBIG, reported as any other, not a signal that ends the program unheard.
+  ::signal(SIGXFSZ, SIG_IGN);
   try {
     return run_main(argc, argv);
   } catch (const std::bad_alloc&) {
@@ -47,10 +73,7 @@ namespace {
 int run_main(int argc, char** argv) {
   // The arguments of "call" are the module's own, negative numbers and texts
   // that look like options included: they are taken as they stand, not parsed.
-  if (argc >= 2 && std::string_view(argv[1]) == "call") {
-    return zqhost::zq_host_call_main(std::vector<std::string>(argv + 2, argv + argc), std::cout,
-                                     std::cerr);
-  }
+  if (argc >= 2 && std::string_view(argv[1]) == "call") return call_main(argc, argv);
 
   zqhost::RunCommandLine commandLine;
   if (const std::optional<int> status = zqhost::parse_run_command_line(argc, argv, commandLine)) {
@@ -63,7 +86,6 @@ int run_main(int argc, char** argv) {
 
   FileDescriptor inFile;
   std::ifstream truthFile;
-  std::ofstream outFile;
   if (!inPath.empty()) {
     inFile.fd = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (inFile.fd < 0) {
@@ -79,22 +101,23 @@ int run_main(int argc, char** argv) {
     }
     options.truth = &truthFile;
   }
+  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd);
+
+  // The output: --out is written beside its path and takes it only after a
+  // run that succeeded (see output_file.h); the standard output as it goes.
+  std::optional<zqhost::OutputFile> outFile;
   if (!outPath.empty()) {
-    outFile.open(outPath);
-    if (!outFile) {
-      std::cerr << "zq-host: cannot write " << outPath << '\n';
+    try {
+      outFile.emplace(outPath);
+    } catch (const zqhost::OutputError& error) {
+      std::cerr << "zq-host: " << error.what() << '\n';
       return zqhost::kExitRunError;
     }
   }
-  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd);
-  std::ostream& out = outPath.empty() ? std::cout : outFile;
+  zqhost::FdSink standardOutput(STDOUT_FILENO, kStandardOutput);
+  zqhost::ByteSink& out = outFile ? outFile->sink() : standardOutput;
   const int status = zqhost::run_zq_host(options, in, out, std::cerr);
-  out.flush();
-  if (!out) {
-    std::cerr << "zq-host: writing the output failed\n";
-    return zqhost::kExitRunError;
-  }
-  return status;
+  return outFile ? zqhost::finish_output_file(*outFile, status, std::cerr) : status;
 }
 
 }  // namespace

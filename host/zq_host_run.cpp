@@ -73,13 +73,13 @@ std::string table_error(const char* table, const InputError& error) {
 }
 
 struct Runner {
-  Runner(const RunOptions& options_, const ChartTraits& chart_, std::ostream& out_,
-         std::ostream& err_, const RunHooks& hooks_)
+  Runner(const RunOptions& options_, const ChartTraits& chart_, ByteSink& out_, std::ostream& err_,
+         const RunHooks& hooks_)
       : options(options_), chart(chart_), out(out_), err(err_), hooks(hooks_) {}
 
   const RunOptions& options;
   const ChartTraits& chart;
-  std::ostream& out;
+  ByteSink& out;
   std::ostream& err;
   const RunHooks& hooks;
   OutputWriter writer{out};
@@ -91,10 +91,28 @@ struct Runner {
   double lastTime = 0.0;
   LineNumber lastLine = 0;
   bool allStepped = false;
+  // Once writing the output failed nothing more is written to it.
+  bool outputFailed = false;
+
+  void output_failed(const OutputError& error) {
+    err << "zq-host: " << error.what() << '\n';
+    outputFailed = true;
+  }
+
+  // Everything written so far to the output, where a failure is reported
+  // rather than thrown: on the ways out of a run that stops anyway.
+  void flush_output() {
+    if (outputFailed) return;
+    try {
+      writer.flush();
+    } catch (const OutputError& error) {
+      output_failed(error);
+    }
+  }
 
   // A message on the error stream, after the rows computed so far.
   void fail(const std::string& message) {
-    writer.flush();
+    flush_output();
     err << message;
   }
 
@@ -252,18 +270,23 @@ struct Runner {
     bool ok = false;
     try {
       ok = drive(*block, *input);
+    } catch (const OutputError& error) {
+      // The first write that fails stops the steps at once; the block is
+      // terminated below as after a block error.
+      output_failed(error);
     } catch (...) {
       // Whatever cut the run short, the block is still terminated, so that the
       // module's start count, debugger instance and lock do not outlive the run;
       // the rows computed so far stay written.
-      writer.flush();
+      flush_output();
       caller.call(*block, kTerminate);
       throw;
     }
     // Terminate in every case: after a failed step or initialize it still frees
     // the chart instance, counts the stop and unlocks the module.
     ok = report(caller.call(*block, kTerminate), "terminate (method 107)") && ok;
-    writer.flush();
+    flush_output();
+    ok = ok && !outputFailed;
 
     for (const std::string& name : session.variable_names("base")) {
       err << name << " = " << value_text(session.get_variable("base", name)) << '\n';
@@ -328,7 +351,7 @@ std::string check_options(const RunOptions& options) {
   return "";
 }
 
-int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, std::ostream& err,
+int run_zq_host(const RunOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
                 const RunHooks& hooks) {
   const std::string problem = check_options(options);
   if (!problem.empty()) {
@@ -340,6 +363,8 @@ int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, st
     return runner.run(in);
   } catch (const std::bad_alloc&) {
     err << "zq-host: out of memory\n";
+  } catch (const OutputError& error) {
+    err << "zq-host: " << error.what() << '\n';
   } catch (const std::exception& error) {
     // Not a message of the run's own: a fault of the host or of a service.
     err << "zq-host: internal error: " << error.what() << '\n';
@@ -349,10 +374,17 @@ int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, st
   return kExitRunError;
 }
 
+int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, std::ostream& err,
+                const RunHooks& hooks) {
+  StreamSink sink(out);
+  return run_zq_host(options, in, sink, err, hooks);
+}
+
 int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                 const RunHooks& hooks) {
   StreamSource source(in);
-  return run_zq_host(options, source, out, err, hooks);
+  StreamSink sink(out);
+  return run_zq_host(options, source, sink, err, hooks);
 }
 
 }  // namespace zqhost

@@ -7,7 +7,9 @@
 // The run streams: it reads a row, steps the block, writes the row and goes on,
 // holding one row at a time (only the truth table is held whole). The output
 // is flushed whenever the run has to wait for input, so rows reach a pipe as
-// they are computed.
+// they are computed. Every write is checked: the first that fails stops the
+// run with a message naming the output and the cause, the block terminated,
+// exit status 1.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_sink.h"
 #include "byte_source.h"
 
 namespace zqhost {
@@ -42,7 +45,7 @@ struct RunOptions {
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRunError = 1;  // input or truth table, block error, MATLAB error,
-                                         // out of memory
+                                         // out of memory, writing the output
 inline constexpr int kExitUsage = 2;     // a command line that cannot run
 
 // "OUT=IN" as a loop, or an error text.
@@ -66,6 +69,8 @@ struct RunHooks {
 
 // Runs with the given input and streams; returns the exit status. A run
 // installs a session of its own for its duration and puts the previous one back.
+int run_zq_host(const RunOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
+                const RunHooks& hooks = {});
 int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, std::ostream& err,
                 const RunHooks& hooks = {});
 int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
