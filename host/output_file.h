@@ -19,7 +19,7 @@
 #include <ostream>
 #include <string>
 
-#include "byte_sink.h"
+#include "output_sink.h"
 
 namespace zqhost {
 

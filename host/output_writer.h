@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_sink.h"
 #include "chart_table.h"
 #include "number_text.h"
+#include "output_sink.h"
 
 namespace zqhost {
 

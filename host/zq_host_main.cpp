@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_sink.h"
 #include "byte_source.h"
 #include "output_file.h"
+#include "output_sink.h"
 #include "zq_host_call.h"
 #include "zq_host_options.h"
 #include "zq_host_run.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_sink.h"
 #include "byte_source.h"
+#include "output_sink.h"
 
 namespace zqhost {
 

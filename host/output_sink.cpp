@@ -1,4 +1,4 @@
-#include "byte_sink.h"
+#include "output_sink.h"
 
 #include <poll.h>
 #include <unistd.h>

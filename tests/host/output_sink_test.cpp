@@ -1,4 +1,4 @@
-#include "byte_sink.h"
+#include "output_sink.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 // A non-blocking pipe fills after 64 KiB: the sink waits for room and goes on
 // with the rest of each short write, so the reader gets every byte in order.
-TEST(ByteSinkTest, AFdSinkWritesEveryByteThroughAFullNonBlockingPipe) {
+TEST(OutputSinkTest, AFdSinkWritesEveryByteThroughAFullNonBlockingPipe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
@@ -40,7 +40,7 @@ TEST(ByteSinkTest, AFdSinkWritesEveryByteThroughAFullNonBlockingPipe) {
 }
 
 // A write that fails names the sink and the cause.
-TEST(ByteSinkTest, AFailedWriteNamesTheSinkAndTheCause) {
+TEST(OutputSinkTest, AFailedWriteNamesTheSinkAndTheCause) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);  // a pipe nobody reads
