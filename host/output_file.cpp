@@ -85,6 +85,11 @@ OutputFile::OutputFile(const std::string& path) : sink_(-1, quote_text(path)) {
   if (::stat(target_.c_str(), &status) == 0) {
     replaces_ = S_ISREG(status.st_mode);
     mode_ = status.st_mode & 07777;
+    // A file the user may not write stays as it is, as a plain open would
+    // leave it, though its folder would let it be replaced.
+    if (replaces_ && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+      throw OutputError::from_errno(name, errno);
+    }
   } else if (errno == ENOENT) {
     replaces_ = true;
     mode_ = created_mode();

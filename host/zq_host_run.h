@@ -71,6 +71,7 @@ struct RunHooks {
 // installs a session of its own for its duration and puts the previous one back.
 int run_zq_host(const RunOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
                 const RunHooks& hooks = {});
+// The same onto a C++ stream (through a StreamSink), from a source or a stream.
 int run_zq_host(const RunOptions& options, ByteSource& in, std::ostream& out, std::ostream& err,
                 const RunHooks& hooks = {});
 int run_zq_host(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err,

@@ -236,4 +236,24 @@ TEST_F(ZqHostOutputTest, ACompleteRunReplacesTheFileWhereTheLinkLeads) {
             "zq-host: cannot write " + quoted("missing/out.csv") + ": No such file or directory\n");
 }
 
+// A file the user may not write is not replaced, though its folder would let
+// it be: the run stops before it starts, as a plain open would stop it.
+TEST_F(ZqHostOutputTest, AFileTheUserMayNotWriteIsLeftAlone) {
+  if (std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "setpriv, to run the program as another user, is not installed";
+  }
+  const fs::path open = dir_ / "open";
+  fs::create_directories(open);
+  fs::permissions(open, fs::perms::all);
+  write("open/in.csv", "t,Rad\n0,1\n");
+  write("open/locked.csv", kOld);
+  fs::permissions(open / "locked.csv", fs::perms(0444));
+  EXPECT_EQ(shell("setpriv --reuid=65534 --regid=65534 --clear-groups $Z run --chart 2 --in " +
+                  at("open/in.csv") + " --out " + at("open/locked.csv")),
+            1);
+  EXPECT_EQ(err(), "zq-host: cannot write " + quoted("open/locked.csv") + ": Permission denied\n");
+  EXPECT_EQ(read_file(open / "locked.csv"), kOld);
+  EXPECT_TRUE(partials(open).empty());
+}
+
 }  // namespace
