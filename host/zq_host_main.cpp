@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -15,19 +17,31 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "quoted_text.h"
 #include "zq_host_call.h"
 #include "zq_host_options.h"
 #include "zq_host_run.h"
 
 namespace {
 
-// Closes the input file on every way out.
+// Closes a table's file on every way out.
 struct FileDescriptor {
   int fd = -1;
   ~FileDescriptor() {
     if (fd >= 0) ::close(fd);
   }
 };
+
+// Opens a table to read (--in, --truth); false, with the message written,
+// when it cannot be opened. A directory opens: its first read fails, and the
+// reader names the file and the cause.
+bool open_table(const std::string& path, FileDescriptor& file) {
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd >= 0) return true;
+  std::cerr << "zq-host: cannot read " << zqhost::quote_path(path) << ": " << std::strerror(errno)
+            << '\n';
+  return false;
+}
 
 int run_main(int argc, char** argv);
 
@@ -61,24 +75,18 @@ int run_main(int argc, char** argv) {
   const std::string& outPath = commandLine.outPath;
   const std::string& truthPath = commandLine.truthPath;
 
-  FileDescriptor inFile;
-  std::ifstream truthFile;
-  std::ofstream outFile;
-  if (!inPath.empty()) {
-    inFile.fd = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (inFile.fd < 0) {
-      std::cerr << "zq-host: cannot read " << inPath << '\n';
-      return zqhost::kExitRunError;
-    }
-  }
+  // The input and the truth table, read through descriptors, named in messages.
+  FileDescriptor inFile, truthFile;
+  if (!inPath.empty() && !open_table(inPath, inFile)) return zqhost::kExitRunError;
+  if (!truthPath.empty() && !open_table(truthPath, truthFile)) return zqhost::kExitRunError;
+  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd,
+                      inPath.empty() ? "the standard input" : zqhost::quote_path(inPath));
+  std::optional<zqhost::FdSource> truth;
   if (!truthPath.empty()) {
-    truthFile.open(truthPath);
-    if (!truthFile) {
-      std::cerr << "zq-host: cannot read " << truthPath << '\n';
-      return zqhost::kExitRunError;
-    }
-    options.truth = &truthFile;
+    options.truth = &truth.emplace(truthFile.fd, zqhost::quote_path(truthPath));
   }
+
+  std::ofstream outFile;
   if (!outPath.empty()) {
     outFile.open(outPath);
     if (!outFile) {
@@ -86,7 +94,6 @@ int run_main(int argc, char** argv) {
       return zqhost::kExitRunError;
     }
   }
-  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd);
   std::ostream& out = outPath.empty() ? std::cout : outFile;
   const int status = zqhost::run_zq_host(options, in, out, std::cerr);
   out.flush();

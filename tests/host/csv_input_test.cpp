@@ -177,11 +177,11 @@ TEST(LineReaderTest, EveryMixOfLineEndsAcrossReads) {
   zqhost::LineReader lines(source);
   std::string_view line;
   for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_TRUE(lines.next(line, "input")) << i;
+    ASSERT_TRUE(lines.next(line)) << i;
     ASSERT_EQ(line, expected[i]) << "line " << i + 1;
     ASSERT_EQ(lines.line(), i + 1);
   }
-  EXPECT_FALSE(lines.next(line, "input"));
+  EXPECT_FALSE(lines.next(line));
 }
 
 TEST(CsvInputTest, ReadsColumnsInAnyOrderIntoTheirPorts) {
