@@ -76,7 +76,8 @@ const LoopPair kBadLoops[] = {
 // readiness query answered "not ready".
 class ChunkSource : public zqhost::ByteSource {
  public:
-  ChunkSource(std::string_view text, size_t chunk) : text_(text), chunk_(chunk) {}
+  ChunkSource(std::string_view text, size_t chunk)
+      : ByteSource("the chunked input"), text_(text), chunk_(chunk) {}
   bool read(char* buffer, size_t size, size_t& count) override {
     count = std::min({size, chunk_, text_.size() - at_});
     std::copy_n(text_.data() + at_, count, buffer);
@@ -137,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zqhost::ByteSource& input = (flags & 32) ? static_cast<zqhost::ByteSource&>(chunked)
                                            : static_cast<zqhost::ByteSource&>(stream);
   std::istringstream truth(truthText);
-  if (withTruth) options.truth = &truth;
+  zqhost::StreamSource truthSource(truth);
+  if (withTruth) options.truth = &truthSource;
 
   const size_t liveBefore = zqmx::live_arrays();
   const int lockBefore = zqmx::lock_count();

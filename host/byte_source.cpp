@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ios>
+#include <system_error>
 
 namespace zqhost {
 
@@ -16,8 +18,12 @@ bool FdSource::read(char* buffer, size_t size, size_t& count) {
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       pollfd wait{fd_, POLLIN, 0};
-      if (::poll(&wait, 1, -1) < 0 && errno != EINTR) return false;
+      if (::poll(&wait, 1, -1) < 0 && errno != EINTR) {
+        error_ = errno;
+        return false;
+      }
     } else if (errno != EINTR) {
+      error_ = errno;
       return false;
     }
   }
@@ -39,10 +45,22 @@ bool StreamSource::ready() {
 
 bool StreamSource::read(char* buffer, size_t size, size_t& count) {
   count = 0;
-  if (in_.bad()) return false;
+  if (in_.bad()) {
+    error_ = EIO;
+    return false;
+  }
   std::streambuf* bytes = in_.rdbuf();
   if (bytes == nullptr || in_.eof()) return true;
-  const std::streamsize got = bytes->sgetn(buffer, static_cast<std::streamsize>(size));
+  std::streamsize got = 0;
+  try {
+    got = bytes->sgetn(buffer, static_cast<std::streamsize>(size));
+  } catch (const std::ios_base::failure& failure) {
+    // A file stream's buffer throws with the read's errno.
+    const std::error_category& category = failure.code().category();
+    const bool cause = category == std::generic_category() || category == std::system_category();
+    error_ = cause && failure.code().value() != 0 ? failure.code().value() : EIO;
+    return false;
+  }
   if (got <= 0) {
     in_.setstate(std::ios::eofbit);
     return true;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "byte_source.h"
+#include "field_text.h"
 #include "number_text.h"
 #include "quoted_text.h"
 
@@ -15,12 +16,6 @@ namespace zqhost {
 namespace {
 
 constexpr int kNoColumn = -1;
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::string_view unquote(std::string_view field) {
   if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
@@ -47,11 +42,11 @@ std::vector<std::string> split_header(std::string_view line) {
     } else if (c == ')' && depth > 0) {
       --depth;
     } else if (c == ',' && depth == 0) {
-      fields.emplace_back(unquote(trim(line.substr(start, i - start))));
+      fields.emplace_back(unquote(trim_blanks(line.substr(start, i - start))));
       start = i + 1;
     }
   }
-  fields.emplace_back(unquote(trim(line.substr(start))));
+  fields.emplace_back(unquote(trim_blanks(line.substr(start))));
   return fields;
 }
 
@@ -75,10 +70,6 @@ std::string column_list(std::span<const ChartData> data) {
   return text;
 }
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 bool read_index(std::string_view text, int& value) {
   const char* last = text.data() + text.size();
   auto [end, ec] = std::from_chars(text.data(), last, value);
@@ -96,8 +87,8 @@ bool find_target(std::string_view name, std::span<const ChartData> data, InputCo
     std::string_view inside = name.substr(open + 1, name.size() - open - 2);
     const size_t comma = inside.find(',');
     if (comma == std::string_view::npos) return false;
-    if (!read_index(trim(inside.substr(0, comma)), row) ||
-        !read_index(trim(inside.substr(comma + 1)), col)) {
+    if (!read_index(trim_blanks(inside.substr(0, comma)), row) ||
+        !read_index(trim_blanks(inside.substr(comma + 1)), col)) {
       return false;
     }
     base = name.substr(0, open);
@@ -134,8 +125,8 @@ std::vector<std::string> column_names(const ChartData& data) {
 
 const std::vector<std::string>& TableReader::header() {
   std::string_view text;
-  while (lines_.next(text, table_)) {
-    if (!trim(text).empty()) {
+  while (lines_.next(text)) {
+    if (!trim_blanks(text).empty()) {
       headerLine_ = lines_.line();
       names_ = split_header(text);
       fields_.assign(names_.size(), Field{});
@@ -174,8 +165,8 @@ bool TableReader::next_row(double* values) {
   constexpr uint8_t kMissesBeforeRest = 2;
   constexpr uint8_t kRestRows = 64;
   std::string_view text;
-  while (lines_.next(text, table_)) {
-    if (text.empty() || (is_blank(text[0]) && trim(text).empty())) continue;
+  while (lines_.next(text)) {
+    if (text.empty() || (is_blank(text[0]) && trim_blanks(text).empty())) continue;
     const size_t expected = names_.size();
     const char* at = text.data();  // where the next field starts
     const char* const end = text.data() + text.size();
@@ -185,11 +176,8 @@ bool TableReader::next_row(double* values) {
       const char* comma = static_cast<const char*>(std::memchr(at, ',', end - at));
       more = comma != nullptr;
       if (!more) comma = end;
-      const char* first = at;
-      const char* last = comma;
-      while (first != last && is_blank(*first)) ++first;
-      while (first != last && is_blank(last[-1])) --last;
-      const std::string_view field(first, static_cast<size_t>(last - first));
+      const std::string_view field =
+          trim_blanks(std::string_view(at, static_cast<size_t>(comma - at)));
       at = more ? comma + 1 : end;
       const bool kept = column == keptColumn_;
       Field& seen = fields_[column];
@@ -322,8 +310,7 @@ std::vector<InputRow> read_input_table(std::istream& in, const ChartTraits& char
   return rows;
 }
 
-TruthTable read_truth_table(std::istream& in, const ChartTraits& chart) {
-  StreamSource source(in);
+TruthTable read_truth_table(ByteSource& source, const ChartTraits& chart) {
   LineReader lines(source);
   TableReader reader(lines, "truth file");
   const std::vector<std::string>& header = reader.header();

@@ -5,8 +5,9 @@
 // columns NAME(i,j) (1-based; a 1x1 input may be written NAME or NAME(1,1)).
 // Fields are separated by ','; in the header a comma inside parentheses or
 // double quotes is part of the name (NAME(i,j) and "NAME(i,j)" both work).
-// Lines end at LF, CR or CRLF, and a UTF-8 byte-order mark at the start is
-// skipped (see line_reader.h). Blanks around a field are ignored, and so are
+// Lines end at LF, CR or CRLF, a UTF-8 byte-order mark at the start is
+// skipped, and a line holds at most kMaxLineLength bytes (see line_reader.h).
+// Blanks around a field (see field_text.h) are ignored, and so are
 // blank lines. Every row has one field per header column, each a number as
 // parse_double reads it. An input's "t" is finite and never smaller than the
 // row before's. Errors name the line (1-based) and the column (1-based, with
@@ -176,7 +177,7 @@ struct TruthTable {
 
 // Reads the whole truth table for `chart`; throws InputError. A table without
 // "t" or without any output column is refused.
-TruthTable read_truth_table(std::istream& in, const ChartTraits& chart);
+TruthTable read_truth_table(ByteSource& source, const ChartTraits& chart);
 
 // The one row whose time is exactly `time` (the same double); throws InputError
 // naming the "t" column when there is none, or the line of a second one.

@@ -10,6 +10,9 @@ namespace zqhost {
 namespace {
 
 constexpr size_t kReadSize = 64 * 1024;
+// A line that fits one read is never too long: only lines that cross reads
+// are measured.
+static_assert(kReadSize <= kMaxLineLength);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -31,12 +34,13 @@ size_t LineReader::line_end() {
   return std::min(nextLf_, nextCr_);
 }
 
-bool LineReader::fill(const char* table) {
+bool LineReader::fill() {
   if (ended_) return false;
   if (beforeWait_ && !source_.ready()) beforeWait_();
   size_t count = 0;
   if (!source_.read(buffer_.data(), buffer_.size(), count)) {
-    throw InputError(std::string("the ") + table + " could not be read");
+    throw InputError("line " + std::to_string(line_ + 1) + ": reading " + source_.name() +
+                     " failed: " + std::strerror(source_.error()));
   }
   begin_ = 0;
   end_ = count;
@@ -45,11 +49,19 @@ bool LineReader::fill(const char* table) {
   return !ended_;
 }
 
-bool LineReader::next_line(std::string_view& line, const char* table) {
+void LineReader::span(const char* first, size_t count) {
+  if (count > kMaxLineLength - spanning_.size()) {
+    throw InputError("line " + std::to_string(line_ + 1) + ": longer than " +
+                     std::to_string(kMaxLineLength) + " bytes, the longest line read");
+  }
+  spanning_.append(first, count);
+}
+
+bool LineReader::next_line(std::string_view& line) {
   spanning_.clear();
   bool crosses = false;
   for (;;) {
-    if (begin_ == end_ && !fill(table)) {
+    if (begin_ == end_ && !fill()) {
       if (!crosses) return false;
       line = spanning_;
       break;
@@ -65,7 +77,7 @@ bool LineReader::next_line(std::string_view& line, const char* table) {
     const char* const last = buffer_.data() + end_;
     const char* at = buffer_.data() + line_end();
     if (at == last) {
-      spanning_.append(first, last);
+      span(first, static_cast<size_t>(last - first));
       crosses = true;
       begin_ = end_;
       continue;
@@ -73,7 +85,7 @@ bool LineReader::next_line(std::string_view& line, const char* table) {
     afterCr_ = *at == '\r';
     begin_ = static_cast<size_t>(at - buffer_.data()) + 1;
     if (crosses) {
-      spanning_.append(first, at);
+      span(first, static_cast<size_t>(at - first));
       line = spanning_;
     } else {
       line = std::string_view(first, static_cast<size_t>(at - first));

@@ -78,8 +78,8 @@ LineEnds line_ends(int fd) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : sink_(-1, quote_text(path)) {
-  const std::string name = quote_text(path);
+OutputFile::OutputFile(const std::string& path) : sink_(-1, quote_path(path)) {
+  const std::string name = quote_path(path);
   target_ = follow_links(path, name);
   struct stat status {};
   if (::stat(target_.c_str(), &status) == 0) {
@@ -173,10 +173,7 @@ int finish_output_file(OutputFile& file, int status, std::ostream& err) {
   }
   const std::string kept = file.abandon();
   if (!kept.empty()) {
-    const size_t slash = kept.rfind('/');
-    err << "zq-host: the rows written before the failure are in "
-        << quote_text(slash == std::string::npos ? kept : kept.substr(slash + 1))
-        << ", beside the --out file\n";
+    err << "zq-host: the rows written before the failure are in " << quote_path(kept) << '\n';
   }
   return status;
 }

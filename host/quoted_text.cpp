@@ -36,10 +36,12 @@ size_t utf8_length(std::string_view text) {
 // Whether a UTF-8 character is one a terminal acts on or that reorders or
 // splits the text around it: the C1 controls U+0080 to U+009F, the bidi
 // embeddings, overrides and isolates U+202A to U+202E and U+2066 to U+2069,
-// and the line and paragraph separators U+2028 and U+2029.
+// the line and paragraph separators U+2028 and U+2029, and U+FEFF, which
+// shows as nothing (a name holding it reads as the name without it).
 bool is_control(std::string_view character) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(character[i]); };
   if (character.size() == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;
+  if (character == "\xEF\xBB\xBF") return true;
   if (character.size() != 3 || byte(0) != 0xE2) return false;
   if (byte(1) == 0x80) return byte(2) >= 0xA8 && byte(2) <= 0xAE;
   if (byte(1) == 0x81) return byte(2) >= 0xA6 && byte(2) <= 0xA9;
@@ -53,15 +55,14 @@ void append_escaped(std::string& out, unsigned char byte) {
   out += kHex[byte & 0xF];
 }
 
-}  // namespace
-
-std::string quote_text(std::string_view text) {
+// 'text' with at most `limit` bytes of it shown.
+std::string quote(std::string_view text, size_t limit) {
   std::string out = "'";
   size_t at = 0;
   while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     const size_t length = utf8_length(text.substr(at));
-    if (at + (length == 0 ? 1 : length) > kQuotedLength) break;
+    if (at + (length == 0 ? 1 : length) > limit) break;
     if (byte == '\\') {
       out += "\\\\";
     } else if (length == 0 || byte < 0x20 || byte == 0x7F || is_control(text.substr(at, length))) {
@@ -76,6 +77,16 @@ std::string quote_text(std::string_view text) {
   out += '\'';
   if (at < text.size()) out += "... (cut from " + std::to_string(text.size()) + " bytes)";
   return out;
+}
+
+}  // namespace
+
+std::string quote_text(std::string_view text) {
+  return quote(text, kQuotedLength);
+}
+
+std::string quote_path(std::string_view path) {
+  return quote(path, path.size());
 }
 
 }  // namespace zqhost

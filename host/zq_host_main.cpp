@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -19,19 +21,31 @@
 #include "byte_source.h"
 #include "output_file.h"
 #include "output_sink.h"
+#include "quoted_text.h"
 #include "zq_host_call.h"
 #include "zq_host_options.h"
 #include "zq_host_run.h"
 
 namespace {
 
-// Closes the input file on every way out.
+// Closes a table's file on every way out.
 struct FileDescriptor {
   int fd = -1;
   ~FileDescriptor() {
     if (fd >= 0) ::close(fd);
   }
 };
+
+// Opens a table to read (--in, --truth); false, with the message written,
+// when it cannot be opened. A directory opens: its first read fails, and the
+// reader names the file and the cause.
+bool open_table(const std::string& path, FileDescriptor& file) {
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd >= 0) return true;
+  std::cerr << "zq-host: cannot read " << zqhost::quote_path(path) << ": " << std::strerror(errno)
+            << '\n';
+  return false;
+}
 
 int run_main(int argc, char** argv);
 
@@ -84,24 +98,16 @@ int run_main(int argc, char** argv) {
   const std::string& outPath = commandLine.outPath;
   const std::string& truthPath = commandLine.truthPath;
 
-  FileDescriptor inFile;
-  std::ifstream truthFile;
-  if (!inPath.empty()) {
-    inFile.fd = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (inFile.fd < 0) {
-      std::cerr << "zq-host: cannot read " << inPath << '\n';
-      return zqhost::kExitRunError;
-    }
-  }
+  // The input and the truth table, read through descriptors, named in messages.
+  FileDescriptor inFile, truthFile;
+  if (!inPath.empty() && !open_table(inPath, inFile)) return zqhost::kExitRunError;
+  if (!truthPath.empty() && !open_table(truthPath, truthFile)) return zqhost::kExitRunError;
+  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd,
+                      inPath.empty() ? "the standard input" : zqhost::quote_path(inPath));
+  std::optional<zqhost::FdSource> truth;
   if (!truthPath.empty()) {
-    truthFile.open(truthPath);
-    if (!truthFile) {
-      std::cerr << "zq-host: cannot read " << truthPath << '\n';
-      return zqhost::kExitRunError;
-    }
-    options.truth = &truthFile;
+    options.truth = &truth.emplace(truthFile.fd, zqhost::quote_path(truthPath));
   }
-  zqhost::FdSource in(inPath.empty() ? STDIN_FILENO : inFile.fd);
 
   // The output: --out is written beside its path and takes it only after a
   // run that succeeded (see output_file.h); the standard output as it goes.

@@ -2,16 +2,36 @@
 #include "zq_host_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "field_text.h"
 #include "number_text.h"
 #include "quoted_text.h"
 
 namespace zqhost {
 
 namespace {
+
+// A usage error as CLI11 writes it, with each line of the error itself after
+// "zq-host: ", then the pointer to --help.
+std::string failure_message(const CLI::App* app, const CLI::Error& error) {
+  const std::string what = error.what();
+  std::string message;
+  size_t start = 0;
+  do {
+    const size_t end = std::min(what.find('\n', start), what.size());
+    message += "zq-host: " + what.substr(start, end - start) + '\n';
+    start = end + 1;
+  } while (start < what.size());
+  if (app->get_help_ptr() != nullptr) {
+    message += "Run with " + app->get_help_ptr()->get_name() + " for more information.\n";
+  }
+  return message;
+}
 
 // CLI11 reports with its own exit codes; a command line that cannot run exits 2.
 int usage_error(CLI::App& app, const CLI::Error& error) {
@@ -27,15 +47,16 @@ bool same_file(const std::string& outPath, const std::string& readPath) {
   return std::filesystem::equivalent(outPath, readPath, error);
 }
 
-// --chart and --dt read as the input tables read numbers.
+// --chart and --dt read as the input tables read their fields: blanks around
+// the number are dropped.
 void read_numbers(const std::string& chartText, const std::string& dtText, bool dtGiven,
                   RunOptions& options) {
-  const std::optional<int> chart = parse_int(chartText);
+  const std::optional<int> chart = parse_int(trim_blanks(chartText));
   if (!chart)
     throw CLI::ValidationError("--chart", quote_text(chartText) + " is not a chart number");
   options.chart = *chart;
   if (!dtGiven) return;
-  const std::optional<double> dt = parse_double(dtText);
+  const std::optional<double> dt = parse_double(trim_blanks(dtText));
   if (!dt) throw CLI::ValidationError("--dt", quote_text(dtText) + " is not a number");
   options.dt = *dt;
 }
@@ -44,6 +65,7 @@ void read_numbers(const std::string& chartText, const std::string& dtText, bool 
 
 std::optional<int> parse_run_command_line(int argc, char** argv, RunCommandLine& commandLine) {
   CLI::App app{"zq-host: runs blocks of the Zorvek_Quelsim1 module through its mexFunction"};
+  app.failure_message(failure_message);
   app.require_subcommand(1);
   app.add_subcommand("call", "One command-line call of the module; prints its answer as JSON")
       ->allow_extras();
@@ -82,7 +104,8 @@ std::optional<int> parse_run_command_line(int argc, char** argv, RunCommandLine&
     if (!problem.empty()) throw CLI::ValidationError(problem);
     const std::string& outPath = commandLine.outPath;
     if (same_file(outPath, commandLine.inPath) || same_file(outPath, commandLine.truthPath)) {
-      throw CLI::ValidationError("--out", "--out " + outPath + " is a file the run reads");
+      throw CLI::ValidationError("--out",
+                                 "--out " + quote_path(outPath) + " is a file the run reads");
     }
   } catch (const CLI::Error& error) {
     return usage_error(app, error);

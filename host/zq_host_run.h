@@ -39,7 +39,7 @@ struct RunOptions {
   // --truth: a truth table (see csv_input.h) to compare the final step's outputs
   // with; read before the run, so that a table that cannot be read stops it
   // before the block is set up. Not owned.
-  std::istream* truth = nullptr;
+  ByteSource* truth = nullptr;
 };
 
 // Exit statuses.

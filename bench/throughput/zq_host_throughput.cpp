@@ -158,7 +158,8 @@ class NullBuffer : public std::streambuf {
 };
 
 struct FileSource {
-  explicit FileSource(const fs::path& path) : fd(::open(path.c_str(), O_RDONLY)), source(fd) {
+  explicit FileSource(const fs::path& path)
+      : fd(::open(path.c_str(), O_RDONLY)), source(fd, path.string()) {
     if (fd < 0) {
       std::fprintf(stderr, "cannot read %s\n", path.c_str());
       std::exit(1);

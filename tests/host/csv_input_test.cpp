@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -177,11 +179,92 @@ TEST(LineReaderTest, EveryMixOfLineEndsAcrossReads) {
   zqhost::LineReader lines(source);
   std::string_view line;
   for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_TRUE(lines.next(line, "input")) << i;
+    ASSERT_TRUE(lines.next(line)) << i;
     ASSERT_EQ(line, expected[i]) << "line " << i + 1;
     ASSERT_EQ(lines.line(), i + 1);
   }
-  EXPECT_FALSE(lines.next(line, "input"));
+  EXPECT_FALSE(lines.next(line));
+}
+
+// Every line of a text, or the reader's error where it stops.
+struct ReadLines {
+  std::vector<size_t> lengths;
+  std::string error;
+};
+
+ReadLines read_lines(zqhost::ByteSource& source) {
+  ReadLines read;
+  zqhost::LineReader lines(source);
+  std::string_view line;
+  try {
+    while (lines.next(line)) read.lengths.push_back(line.size());
+  } catch (const zqhost::InputError& error) {
+    read.error = error.what();
+  }
+  return read;
+}
+
+// A line holds up to kMaxLineLength bytes, whatever its end and wherever the
+// reads cut it; one byte more is refused with the line's number.
+TEST(LineReaderTest, ALineLongerThanTheBoundIsRefused) {
+  constexpr size_t kMax = zqhost::kMaxLineLength;
+  ASSERT_EQ(kMax, 1048576u);
+  const std::string longest(kMax, '7');
+  const std::string refused = ": longer than 1048576 bytes, the longest line read";
+  struct Case {
+    std::string text;
+    std::vector<size_t> lengths;
+    std::string error;
+  };
+  const Case cases[] = {
+      {longest + "\n1\n", {kMax, 1}, ""},
+      {"a\r" + longest + "\r\n" + longest, {1, kMax, kMax}, ""},
+      {"\xEF\xBB\xBF" + longest.substr(3) + "\n", {kMax - 3}, ""},  // the mark counts
+      {longest + "7\n1\n", {}, "line 1" + refused},
+      {"a\n\nb\r\n" + longest + "7", {1, 0, 1}, "line 4" + refused},
+      {"t\n" + std::string(3 * kMax, '\0'), {1}, "line 2" + refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::istringstream in(c.text);
+    zqhost::StreamSource source(in);
+    const ReadLines read = read_lines(source);
+    EXPECT_EQ(read.lengths, c.lengths);
+    EXPECT_EQ(read.error, c.error);
+  }
+}
+
+// A line that never ends is refused after the bound and one read past it:
+// the reader does not take in more of it.
+TEST(LineReaderTest, ALineThatNeverEndsIsRefusedWithinOneReadOfTheBound) {
+  class Endless : public zqhost::ByteSource {
+   public:
+    Endless() : ByteSource("the endless source") {}
+    bool read(char* buffer, size_t size, size_t& count) override {
+      std::fill_n(buffer, size, 'x');
+      count = size;
+      given += size;
+      return true;
+    }
+    bool ready() override { return true; }
+    size_t given = 0;
+  } source;
+  const ReadLines read = read_lines(source);
+  EXPECT_EQ(read.error, "line 1: longer than 1048576 bytes, the longest line read");
+  EXPECT_GT(source.given, zqhost::kMaxLineLength);
+  EXPECT_LE(source.given, zqhost::kMaxLineLength + 64 * 1024);
+}
+
+// A read that fails names the source, the line it was reading and the cause:
+// a C++ file stream over a directory fails with the read's own errno.
+TEST(LineReaderTest, AFailedReadNamesTheSourceTheLineAndTheCause) {
+  const std::string directory = ::testing::TempDir();
+  std::ifstream in(directory, std::ios::binary);
+  ASSERT_TRUE(in.is_open()) << directory;
+  zqhost::StreamSource source(in, "'" + directory + "'");
+  const ReadLines read = read_lines(source);
+  EXPECT_EQ(read.lengths, std::vector<size_t>{});
+  EXPECT_EQ(read.error, "line 1: reading '" + directory + "' failed: Is a directory");
 }
 
 TEST(CsvInputTest, ReadsColumnsInAnyOrderIntoTheirPorts) {

@@ -6,6 +6,7 @@
 
 namespace {
 
+using zqhost::quote_path;
 using zqhost::quote_text;
 
 TEST(QuotedTextTest, QuotesEscapesAndCuts) {
@@ -27,7 +28,6 @@ TEST(QuotedTextTest, QuotesEscapesAndCuts) {
       // UTF-8 passes as it is; bytes that are not UTF-8 are escaped.
       {"\xCE\x94t", "'\xCE\x94t'"},
       {"\xE2\x82\xAC\xF0\x9F\x98\x80", "'\xE2\x82\xAC\xF0\x9F\x98\x80'"},
-      {"\xEF\xBB\xBFt", "'\xEF\xBB\xBFt'"},
       {"\xFF\xFE", "'\\xFF\\xFE'"},
       {"\x80x", "'\\x80x'"},
       {"\xC0\xAF", "'\\xC0\\xAF'"},                    // an overlong '/'
@@ -46,6 +46,13 @@ TEST(QuotedTextTest, QuotesEscapesAndCuts) {
       {"\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xA8",
        "'\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xE2\\x80\\xA8'"},
       {"\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5", "'\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5'"},
+      // U+FEFF shows as nothing: escaped wherever it stands; its neighbours
+      // U+FEFE and U+FFFD pass.
+      {"\xEF\xBB\xBFt", "'\\xEF\\xBB\\xBFt'"},
+      {"Ra\xEF\xBB\xBF"
+       "d",
+       "'Ra\\xEF\\xBB\\xBFd'"},
+      {"\xEF\xBB\xBE\xEF\xBF\xBD", "'\xEF\xBB\xBE\xEF\xBF\xBD'"},
       // A cut never splits a character: 39 bytes and a 2-byte character make 41.
       {a39 + "\xCE\x94" + "b", "'" + a39 + "'... (cut from 42 bytes)"},
       {a39 + "\xCE", "'" + a39 + "\\xCE'"},
@@ -61,6 +68,26 @@ TEST(QuotedTextTest, QuotesEscapesAndCuts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(quote_text(c.text), c.expected);
+  }
+}
+
+// A path escapes as a text does but is shown whole, however long.
+TEST(QuotedTextTest, PathsEscapeAlikeAndAreNeverCut) {
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const std::string deep = "/data/" + std::string(300, 'd') + "/in.csv";
+  const Case cases[] = {
+      {"in.csv", "'in.csv'"},
+      {deep, "'" + deep + "'"},
+      {"no\x1B[2Jdir/x.csv", "'no\\x1B[2Jdir/x.csv'"},
+      {"C:\\in \xEF\xBB\xBF.csv", "'C:\\\\in \\xEF\\xBB\\xBF.csv'"},
+      {"\xFF" + std::string(60, 'p'), "'\\xFF" + std::string(60, 'p') + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(quote_path(c.path), c.expected);
   }
 }
 

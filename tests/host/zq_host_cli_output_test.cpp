@@ -54,7 +54,7 @@ class ZqHostOutputTest : public zqtest::ZqHostCliTest {
     EXPECT_TRUE(WIFEXITED(status)) << line;
     return WEXITSTATUS(status);
   }
-  std::string quoted(const std::string& name) { return zqhost::quote_text((dir_ / name).string()); }
+  std::string quoted(const std::string& name) { return zqhost::quote_path((dir_ / name).string()); }
 };
 
 // A run that fails leaves an existing --out byte for byte as it was, and
@@ -122,7 +122,7 @@ TEST_F(ZqHostOutputTest, AFailedRunKeepsTheFileAtTheOutPath) {
       ASSERT_EQ(kept.size(), 1u);
       EXPECT_EQ(read_file(kept[0]), c.rows);
       EXPECT_EQ(err(), c.message + "zq-host: the rows written before the failure are in '" +
-                           kept[0].filename().string() + "', beside the --out file\n");
+                           kept[0].string() + "'\n");
       fs::remove(kept[0]);
     }
   }
@@ -183,10 +183,10 @@ TEST_F(ZqHostOutputTest, AFullDiskStopsTheRunAndKeepsTheRowsThatFitted) {
   const size_t rows = static_cast<size_t>(std::count(kept.begin(), kept.end(), '\n')) - 1;
   EXPECT_GT(kept.size(), 900u * 1024);  // most of the disk
   EXPECT_EQ(kept, counted_output(rows));
-  EXPECT_EQ(err(), "zq-host: cannot write " + zqhost::quote_text(disk.string() + "/out.csv") +
+  EXPECT_EQ(err(), "zq-host: cannot write " + zqhost::quote_path(disk.string() + "/out.csv") +
                        ": No space left on device\nzq-host: the rows written before the failure "
                        "are in '" +
-                       listing[1] + "', beside the --out file\n");
+                       (disk / listing[1]).string() + "'\n");
 }
 
 // A complete run replaces the file at --out as a whole: with the mode of the

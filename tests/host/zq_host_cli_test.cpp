@@ -130,8 +130,10 @@ TEST_F(ZqHostCliTest, BadCommandLinesExitTwoWithAMessage) {
 }
 
 TEST_F(ZqHostCliTest, RunErrorsExitOne) {
+  const std::string missing =
+      "zq-host: cannot read '" + (dir_ / "missing.csv").string() + "': No such file or directory\n";
   EXPECT_EQ(run("run --chart 2 --in " + at("missing.csv")), 1);
-  EXPECT_EQ(err(), "zq-host: cannot read " + (dir_ / "missing.csv").string() + "\n");
+  EXPECT_EQ(err(), missing);
 
   write("bad.csv", "Rad,t\n1,0\n2\n");
   EXPECT_EQ(run("run --chart 2 --in " + at("bad.csv")), 1);
@@ -140,12 +142,13 @@ TEST_F(ZqHostCliTest, RunErrorsExitOne) {
 
   write("in.csv", "t,Rad\n0,1\n");
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --truth " + at("missing.csv")), 1);
-  EXPECT_EQ(err(), "zq-host: cannot read " + (dir_ / "missing.csv").string() + "\n");
+  EXPECT_EQ(err(), missing);
   EXPECT_EQ(out(), "");
 }
 
 // --chart and --dt are numbers as the input tables write them: decimal, no
-// hexadecimal, no sign '+', nothing around them.
+// hexadecimal, no sign '+', blanks (space, tab) around them dropped as around
+// a field.
 TEST_F(ZqHostCliTest, CommandLineNumbersReadAsTheTablesReadThem) {
   struct Case {
     std::string arguments;
@@ -153,27 +156,35 @@ TEST_F(ZqHostCliTest, CommandLineNumbersReadAsTheTablesReadThem) {
   };
   const Case cases[] = {
       {"--chart 0x2", "--chart: '0x2' is not a chart number"},
-      {"--chart ' 2'", "--chart: ' 2' is not a chart number"},
-      {"--chart '2 '", "--chart: '2 ' is not a chart number"},
       {"--chart +2", "--chart: '+2' is not a chart number"},
       {"--chart 2.5", "--chart: '2.5' is not a chart number"},
       {"--chart two", "--chart: 'two' is not a chart number"},
+      {"--chart '2 x'", "--chart: '2 x' is not a chart number"},
       {"--chart 2 --dt 0x10", "--dt: '0x10' is not a number"},
-      {"--chart 2 --dt ' 0.1'", "--dt: ' 0.1' is not a number"},
       {"--chart 2 --dt +1", "--dt: '+1' is not a number"},
       {"--chart 2 --dt 1e999", "--dt: '1e999' is not a number"},
       {"--chart 2 --dt ''", "--dt: '' is not a number"},
+      {"--chart 2 --dt ' \t'", "--dt: ' \\x09' is not a number"},
       {"--chart ''", "--chart: '' is not a chart number"},
+      {"--chart ' '", "--chart: ' ' is not a chart number"},
   };
   write("in.csv", "Rad\n1\n2\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     EXPECT_EQ(run("run " + c.arguments + " --in " + at("in.csv")), 2);
-    EXPECT_EQ(err(), c.message + "\nRun with --help for more information.\n");
+    EXPECT_EQ(err(), "zq-host: " + c.message + "\nRun with --help for more information.\n");
     EXPECT_EQ(out(), "");
   }
-  EXPECT_EQ(run("run --chart 2.0 --dt 1e-1 --in " + at("in.csv")), 0) << err();
-  EXPECT_EQ(out(), "t,Deg\n0,57.2957795\n0.1," + zqhost::format_double(2 * 57.2957795) + "\n");
+  const std::string rows =
+      "t,Deg\n0,57.2957795\n0.1," + zqhost::format_double(2 * 57.2957795) + "\n";
+  for (const std::string numbers :
+       {"--chart 2.0 --dt 1e-1", "--chart ' 2' --dt ' 0.1'", "--chart '2 ' --dt '0.1\t'",
+        "--chart '\t 2e0 \t' --dt ' \t1e-1  '"}) {
+    SCOPED_TRACE(numbers);
+    EXPECT_EQ(run("run " + numbers + " --in " + at("in.csv")), 0) << err();
+    EXPECT_EQ(out(), rows);
+    EXPECT_EQ(err(), "");
+  }
 }
 
 // Through a pipe, each row's output arrives before the next row is sent: the
@@ -235,21 +246,22 @@ TEST_F(ZqHostCliTest, RowsStreamThroughAPipeOneAtATime) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// A line too long for the memory the program may use: the run says it ran
-// out of memory and exits 1, after the rows it computed.
+// A truth table too big for the memory the program may use (it is held
+// whole): the run says it ran out of memory and exits 1, before any row.
 TEST_F(ZqHostCliTest, RunningOutOfMemoryIsReportedWithExitOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
-  const std::string command =
-      "ulimit -v 300000; (printf 'Rad\\n1\\n'; head -c 400000000 /dev/zero | "
-      "tr '\\\\0' 7) | '" +
-      program_.string() + "' run --chart 2 >'" + (dir_ / "stdout").string() + "' 2>'" +
-      (dir_ / "stderr").string() + "'";
+  write("in.csv", "Rad\n1\n");
+  // 30 million rows of 4 bytes: 120 MB of text, several times that in memory.
+  const std::string command = "ulimit -v 300000; (echo t,Deg; yes 0,1 | head -n 30000000) | '" +
+                              program_.string() + "' run --chart 2 --in " + at("in.csv") +
+                              " --truth /dev/stdin >'" + (dir_ / "stdout").string() + "' 2>'" +
+                              (dir_ / "stderr").string() + "'";
   const int status = std::system(("bash -c \"" + command + "\"").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(out(), "t,Deg\n0,57.2957795\n");
+  EXPECT_EQ(out(), "");
   EXPECT_EQ(err(), "zq-host: out of memory\n");
 #endif
 }
@@ -262,7 +274,7 @@ TEST_F(ZqHostCliTest, OutputOverAnInputIsRefusedAndTheInputKept) {
   write("truth.csv", truth);
   const std::string same = (dir_ / "." / "in.csv").string();  // another spelling of the path
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --out '" + same + "'"), 2);
-  EXPECT_NE(err().find("--out " + same + " is a file the run reads"), std::string::npos) << err();
+  EXPECT_NE(err().find("--out '" + same + "' is a file the run reads"), std::string::npos) << err();
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --truth " + at("truth.csv") + " --out " +
                 at("truth.csv")),
             2);

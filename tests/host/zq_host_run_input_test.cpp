@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -26,7 +27,8 @@ using zqhost::RunOptions;
 // read, so the run flushes its output every time it reads.
 class TrickleSource : public zqhost::ByteSource {
  public:
-  TrickleSource(std::string text, size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
+  TrickleSource(std::string text, size_t chunk)
+      : ByteSource("the trickle"), text_(std::move(text)), chunk_(chunk) {}
   bool read(char* buffer, size_t size, size_t& count) override {
     if (onRead) onRead(at_);
     count = std::min({size, chunk_, text_.size() - at_});
@@ -158,12 +160,18 @@ TEST(ZqHostRunInputTest, LineEndsAndTheByteOrderMark) {
       // CR CR is two line ends and LF CR too: a blank line between.
       {"t,Rad\r\r0,1\n\r0.5,x\n", 1, firstRow, badLine5},
       {"t,Rad\r\n\r\n0,1\r\n\r\n0.5,x", 1, firstRow, badLine5},
-      // Only the start of the input may carry the mark.
+      // Only the start of the input may carry the mark; elsewhere it is shown
+      // escaped, so that 'Rad' with the mark does not read as 'Rad'.
       {"\xEF\xBB\xBFt,\xEF\xBB\xBFRad\n", 1, "",
-       "zq-host: input line 1, column 2: unknown column '\xEF\xBB\xBFRad' (chart 2 takes: t, "
+       "zq-host: input line 1, column 2: unknown column '\\xEF\\xBB\\xBFRad' (chart 2 takes: t, "
        "Rad)\n"},
       {"\xEF\xBB\xBF\xEF\xBB\xBFt,Rad\n", 1, "",
-       "zq-host: input line 1, column 1: unknown column '\xEF\xBB\xBFt' (chart 2 takes: t, Rad)\n"},
+       "zq-host: input line 1, column 1: unknown column '\\xEF\\xBB\\xBFt' (chart 2 takes: t, "
+       "Rad)\n"},
+      {"t,Rad\n0,1\n\xEF\xBB\xBF"
+       "0.5,2\n",
+       1, firstRow,
+       "zq-host: input line 3, column 1 ('t'): '\\xEF\\xBB\\xBF0.5' is not a number\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -178,8 +186,9 @@ TEST(ZqHostRunInputTest, TheTruthFileReadsLineEndsAndTheMarkAlike) {
     SCOPED_TRACE(truth);
     std::istringstream in("t,Rad\n0,1\n0.5,2\n"), truthIn(truth);
     std::ostringstream out, err;
+    zqhost::StreamSource truthSource(truthIn);
     RunOptions options = chart(2);
-    options.truth = &truthIn;
+    options.truth = &truthSource;
     ASSERT_EQ(zqhost::run_zq_host(options, in, out, err), 0) << err.str();
     const double value = 2 * 57.2957795;
     EXPECT_EQ(err.str(), "Deg = " + format_double(value) + " (truth 114, error " +
@@ -190,7 +199,7 @@ TEST(ZqHostRunInputTest, TheTruthFileReadsLineEndsAndTheMarkAlike) {
 // A field or a name from the input is quoted cut to 40 bytes with a mark, and
 // with its control bytes escaped, in the message that names it.
 TEST(ZqHostRunInputTest, QuotedInputIsCutAndEscapedInMessages) {
-  const std::string longField(5 * 1024 * 1024, '7');
+  const std::string longField(512 * 1024, '7');  // across reads, within a line's bound
   const std::string longName(300, 'R');
   struct Case {
     std::string input;
@@ -200,7 +209,7 @@ TEST(ZqHostRunInputTest, QuotedInputIsCutAndEscapedInMessages) {
   const Case cases[] = {
       {"t,Rad\n0,1x" + longField + "\n", "t,Deg\n",
        "zq-host: input line 2, column 2 ('Rad'): '1x" + std::string(38, '7') +
-           "'... (cut from 5242882 bytes) is not a number\n"},
+           "'... (cut from 524290 bytes) is not a number\n"},
       {"t," + longName + "\n0,1\n", "",
        "zq-host: input line 1, column 2: unknown column '" + std::string(40, 'R') +
            "'... (cut from 300 bytes) (chart 2 takes: t, Rad)\n"},
@@ -264,29 +273,67 @@ TEST(ZqHostRunInputTest, OutOfMemoryIsReportedAndTheBlockTerminated) {
   expect_terminated();
 }
 
-// Input that cannot be read further stops the run like a bad row: the rows
+// The bytes of a text, then a read that fails with `error`.
+class FailingSource : public zqhost::ByteSource {
+ public:
+  FailingSource(std::string name, std::string text, int error)
+      : ByteSource(std::move(name)), text_(std::move(text)), failure_(error) {}
+  bool read(char* buffer, size_t size, size_t& count) override {
+    if (at_ == text_.size()) {
+      error_ = failure_;
+      return false;
+    }
+    count = std::min(size, text_.size() - at_);
+    std::copy_n(text_.data() + at_, count, buffer);
+    at_ += count;
+    return true;
+  }
+  bool ready() override { return true; }
+
+ private:
+  std::string text_;
+  size_t at_ = 0;
+  int failure_;
+};
+
+// Input or a truth table that cannot be read further stops the run like a bad
+// row: the message names the source, the line reached and the cause; the rows
 // before stay printed, the block is terminated.
 TEST(ZqHostRunInputTest, AReadErrorStopsTheRunAfterTheRowsBefore) {
-  class FailingSource : public zqhost::ByteSource {
-   public:
-    bool read(char* buffer, size_t size, size_t& count) override {
-      if (at_ == text_.size()) return false;
-      count = std::min(size, text_.size() - at_);
-      std::copy_n(text_.data() + at_, count, buffer);
-      at_ += count;
-      return true;
-    }
-    bool ready() override { return true; }
-
-   private:
-    std::string text_ = "t,Rad\n0,1\n0.5,2\n0.7";
-    size_t at_ = 0;
-  } source;
-  const RunOutcome r = run_source(chart(2), source);
-  EXPECT_EQ(r.status, zqhost::kExitRunError);
-  EXPECT_EQ(r.out, "t,Deg\n0," + deg(1) + "\n0.5," + deg(2) + "\n");
-  EXPECT_EQ(r.err, "zq-host: the input could not be read\n");
-  expect_terminated();
+  struct Case {
+    const char* input;
+    const char* truth;  // nullptr: no truth table
+    int error;
+    std::string out;
+    const char* err;
+  };
+  const Case cases[] = {
+      // The input fails inside its fourth line, after two rows.
+      {"t,Rad\n0,1\n0.5,2\n0.7", nullptr, EIO, "t,Deg\n0," + deg(1) + "\n0.5," + deg(2) + "\n",
+       "zq-host: input line 4: reading 'in.csv' failed: Input/output error\n"},
+      // Its first read fails: the header is line 1.
+      {"", nullptr, EISDIR, "", "zq-host: input line 1: reading 'in.csv' failed: Is a directory\n"},
+      // The truth table is read whole before the run: no row is written.
+      {"t,Rad\n0,1\n", "t,Deg\n0,57\n", EIO, "",
+       "zq-host: truth line 3: reading 'truth.csv' failed: Input/output error\n"},
+      {"t,Rad\n0,1\n", "", EISDIR, "",
+       "zq-host: truth line 1: reading 'truth.csv' failed: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    FailingSource input("'in.csv'", c.input, c.error);
+    std::istringstream whole(c.input);
+    zqhost::StreamSource goodInput(whole);
+    FailingSource truth("'truth.csv'", c.truth != nullptr ? c.truth : "", c.error);
+    RunOptions options = chart(2);
+    if (c.truth != nullptr) options.truth = &truth;
+    const RunOutcome r =
+        c.truth != nullptr ? run_source(options, goodInput) : run_source(options, input);
+    EXPECT_EQ(r.status, zqhost::kExitRunError);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    expect_terminated();
+  }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ RunOutcome run_with_truth(RunOptions options, const std::string& input, const st
                           const zqhost::RunHooks& hooks = {}) {
   std::istringstream in(input), truthIn(truth);
   std::ostringstream out, err;
-  options.truth = &truthIn;
+  zqhost::StreamSource truthSource(truthIn);
+  options.truth = &truthSource;
   const int status = zqhost::run_zq_host(options, in, out, err, hooks);
   return {status, out.str(), err.str()};
 }
