@@ -55,15 +55,15 @@ void append_escaped(std::string& out, unsigned char byte) {
   out += kHex[byte & 0xF];
 }
 
-// 'text' with at most `limit` bytes of it shown.
-std::string quote(std::string_view text, size_t limit) {
-  std::string out = "'";
+// Appends text as messages show it, at most `limit` bytes of it (a backslash
+// doubled when `backslashes`); returns how many bytes of text it took.
+size_t append_shown(std::string& out, std::string_view text, size_t limit, bool backslashes) {
   size_t at = 0;
   while (at < text.size()) {
     const unsigned char byte = static_cast<unsigned char>(text[at]);
     const size_t length = utf8_length(text.substr(at));
     if (at + (length == 0 ? 1 : length) > limit) break;
-    if (byte == '\\') {
+    if (byte == '\\' && backslashes) {
       out += "\\\\";
     } else if (length == 0 || byte < 0x20 || byte == 0x7F || is_control(text.substr(at, length))) {
       for (size_t i = 0; i < (length == 0 ? 1 : length); ++i) {
@@ -74,8 +74,15 @@ std::string quote(std::string_view text, size_t limit) {
     }
     at += length == 0 ? 1 : length;
   }
+  return at;
+}
+
+// 'text' with at most `limit` bytes of it shown.
+std::string quote(std::string_view text, size_t limit) {
+  std::string out = "'";
+  const size_t shown = append_shown(out, text, limit, true);
   out += '\'';
-  if (at < text.size()) out += "... (cut from " + std::to_string(text.size()) + " bytes)";
+  if (shown < text.size()) out += "... (cut from " + std::to_string(text.size()) + " bytes)";
   return out;
 }
 
@@ -87,6 +94,12 @@ std::string quote_text(std::string_view text) {
 
 std::string quote_path(std::string_view path) {
   return quote(path, path.size());
+}
+
+std::string escape_text(std::string_view text) {
+  std::string out;
+  append_shown(out, text, text.size(), false);
+  return out;
 }
 
 }  // namespace zqhost

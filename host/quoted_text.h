@@ -24,4 +24,10 @@ std::string quote_text(std::string_view text);
 // but never cut (a path cut short names no file).
 std::string quote_path(std::string_view path);
 
+// A whole message line written by another library (the option parser, which
+// echoes the arguments it refuses): its control bytes and ill-formed bytes
+// escaped as quote_text escapes them, neither quoted nor cut, and backslashes
+// left as they are (the line may hold texts quote_text already quoted).
+std::string escape_text(std::string_view text);
+
 }  // namespace zqhost

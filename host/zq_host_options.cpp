@@ -24,7 +24,7 @@ std::string failure_message(const CLI::App* app, const CLI::Error& error) {
   size_t start = 0;
   do {
     const size_t end = std::min(what.find('\n', start), what.size());
-    message += "zq-host: " + what.substr(start, end - start) + '\n';
+    message += "zq-host: " + escape_text(what.substr(start, end - start)) + '\n';
     start = end + 1;
   } while (start < what.size());
   if (app->get_help_ptr() != nullptr) {

@@ -176,7 +176,8 @@ TEST_F(ZqHostCliInputTest, AByteOrderMarkPastTheStartIsShownEscaped) {
 }
 
 // Every line of a usage error from the option parser starts "zq-host: "; the
-// pointer to --help follows.
+// pointer to --help follows. What the parser echoes of a refused argument is
+// escaped as quoted texts are; a text the program quoted itself is kept.
 TEST_F(ZqHostCliInputTest, ParserUsageErrorsCarryTheProgramsName) {
   struct Case {
     std::string arguments;
@@ -188,6 +189,11 @@ TEST_F(ZqHostCliInputTest, ParserUsageErrorsCarryTheProgramsName) {
       {"run --chart 2 --frobnicate", "The following argument was not expected: --frobnicate"},
       {"run --chart 2 --mode fast", "--mode: fast not in {normal,codegen,external}"},
       {"run --chart 2 --in", "--in: 1 required TEXT missing"},
+      {"run --chart 2 --mode \"$(printf 'fa\\033[2Jst')\"",
+       "--mode: fa\\x1B[2Jst not in {normal,codegen,external}"},
+      {"run --chart 2 \"$(printf -- '--fro\\342\\200\\250b')\"",
+       "The following argument was not expected: --fro\\xE2\\x80\\xA8b"},
+      {"run --chart \"$(printf 't\\tw\\\\o')\"", "--chart: 't\\x09w\\\\o' is not a chart number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
