@@ -21,8 +21,9 @@
 //
 // Properties, of every run: the status is 0, 1 or 2; a status other than 0
 // comes with a message of zq-host's own; no run fails inside the host (an
-// internal error); no message holds a byte a terminal acts on (see
-// control_byte_at); the run leaves no host array alive, the lock count, the
+// internal error) and no method of the block fails; no message holds a byte
+// a terminal acts on (see control_byte_at); the run leaves no host array
+// alive, the lock count, the
 // session and the debugger default as they were, destroys no array twice and
 // leaves no block of the model started. No step changes output port 0 or an
 // input port. Every row written holds the time and the outputs the block's
@@ -228,11 +229,20 @@ Outcome run_once(const zqhost::RunOptions& options, zqhost::ByteSource& input,
   ZQ_FUZZ_CHECK(!has_line("zq-host: internal error: "),
                 "chart %d, %s run: the run failed inside the host\n%s", chart, which,
                 errText.c_str());
+  // The host's block fits its chart in every way, so no method of the block
+  // fails: a failing method is a fault of the module, or an exception of the
+  // host's kind that the module let out of a step.
+  for (const char* method :
+       {"set-up (method 111): ", "start (method 117): ", "initialize (method 102): ",
+        "step at line ", "terminate (method 107): "}) {
+    ZQ_FUZZ_CHECK(!has_line(std::string("zq-host: ") + method),
+                  "chart %d, %s run: a method of the block failed\n%s", chart, which,
+                  errText.c_str());
+  }
   const size_t control = zqfuzz::control_byte_at(errText);
   ZQ_FUZZ_CHECK(control == std::string::npos,
                 "chart %d, %s run: a byte a terminal acts on at offset %zu of the messages: %s\n%s",
-                chart, which, control, zqfuzz::hex_near(errText, control).c_str(),
-                errText.c_str());
+                chart, which, control, zqfuzz::hex_near(errText, control).c_str(), errText.c_str());
   ZQ_FUZZ_CHECK(zqmx::live_arrays() == liveBefore,
                 "chart %d, %s run: %zu host arrays alive after the run, %zu before (status %d)\n%s",
                 chart, which, zqmx::live_arrays(), liveBefore, status, errText.c_str());
@@ -246,8 +256,8 @@ Outcome run_once(const zqhost::RunOptions& options, zqhost::ByteSource& input,
                 chart, which);
   ZQ_FUZZ_CHECK(zqdbg::default_enabled() == debugBefore,
                 "chart %d, %s run: the run changed the debugger default", chart, which);
-  ZQ_FUZZ_CHECK(machine_is_started() == 0, "chart %d, %s run: a block of the model is still started",
-                chart, which);
+  ZQ_FUZZ_CHECK(machine_is_started() == 0,
+                "chart %d, %s run: a block of the model is still started", chart, which);
   return outcome;
 }
 
