@@ -125,7 +125,7 @@ def run_seeds():
     for n in [3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19]:
         write(t, "conversion_c%d" % n, run_seed(n, 0, b"t,Rad\n0,NaN\n0.5,-Inf\n1,-0\n"))
     for n in [20, 21]:
-        write(t, "conversion_c%d" % n, run_seed(n, 0, b"Deg\n180\nInf\n5e-324\n"))
+        write(t, "conversion_c%d" % n, run_seed(n, 0, b"Deg\n180\nInf\n5e-324\n-1e300\n"))
     write(t, "attitude_c6_chunked",
           run_seed(6, chunks(2), read_example(tilt, 2), KALMAN_LOOPS["attitude"][:2], "attitude"))
     write(t, "attitude_c11", run_seed(11, 0, read_example(tilt, 3)))
