@@ -63,7 +63,7 @@ bench: build
 # minute each (a fuzz target runs on one core); FUZZ_RUNS=N gives every target
 # N runs.
 FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz
-FUZZ_RUNS_zq_host_run_fuzz ?= 300000
+FUZZ_RUNS_zq_host_run_fuzz ?= 60000
 FUZZ_RUNS_mex_command_fuzz ?= 60000
 FUZZ_RUNS_simstate_restore_fuzz ?= 27000
 FUZZ_SEED ?= 1

@@ -8,8 +8,7 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Indexes into the harnesses' tables.
-RUN_CHARTS = [2, 1, 23, 22, 28, 16, 6, 29, 31, 5, 10, 30, 32]
+# Indexes into the harnesses' tables: every chart the module carries.
 ALL_CHARTS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23,
               24, 25, 26, 27, 28, 29, 30, 31, 32]
 WORDS = ["sf_debug_api", "sf_get_check_sum", "sf_mex_unlock", "get_autoinheritance_info",
@@ -25,51 +24,133 @@ def write(target, name, data):
         f.write(data)
 
 
-def read_example(name, rows):
+def read_example(name, rows, drop_time=False):
     with open(os.path.join(HERE, "..", "examples", name), "rb") as f:
         lines = f.read().splitlines(keepends=True)
-    return b"".join(lines[: rows + 1])
+    lines = lines[: rows + 1]
+    if drop_time:
+        lines = [line.split(b",", 1)[1] for line in lines]
+    return b"".join(lines)
 
 
-# zq_host_run_fuzz: chart, flags (1 debug, 2 truth, 4 dt, 8 mode, 16 bad loop),
-# loop mask, [dt] [mode] [bad loop], CSV [NUL truth].
-def run_seed(chart, flags, loops, csv, extra=b"", truth=None):
-    data = bytes([RUN_CHARTS.index(chart), flags, loops]) + extra + csv
+# zq_host_run_fuzz: chart, flags (1 debug, 2 truth, 4 dt, 8 mode, 16 bad loop,
+# 32 rows repeated past the read block, 64-192 chunk size), loop byte (count,
+# how far past the read block), loops, [dt] [mode] [bad loop], CSV [NUL truth].
+# The ports of each family as the host's table has them: (name, rows, cols).
+SCALAR = 1, 1
+PORTS = {
+    "attitude": ([("Qangolo",) + SCALAR, ("Qbias",) + SCALAR, ("Rmisura",) + SCALAR,
+                  ("dt",) + SCALAR, ("gyro",) + SCALAR, ("accZ",) + SCALAR, ("accX",) + SCALAR,
+                  ("Piii", 2, 2), ("bias",) + SCALAR, ("K", 2, 1), ("y",) + SCALAR,
+                  ("angle",) + SCALAR],
+                 [("Angolo",) + SCALAR, ("Atan",) + SCALAR, ("P", 2, 2), ("bias1",) + SCALAR,
+                  ("K1", 2, 1), ("y1",) + SCALAR, ("angle1",) + SCALAR]),
+    "velocity": ([("Qangolo",) + SCALAR, ("Qbias",) + SCALAR, ("Rmisura",) + SCALAR,
+                  ("dt",) + SCALAR, ("ax",) + SCALAR, ("vxgps",) + SCALAR, ("Piii", 2, 2),
+                  ("bias",) + SCALAR, ("K", 2, 1), ("y",) + SCALAR, ("vxk",) + SCALAR],
+                 [("P", 2, 2), ("bias1",) + SCALAR, ("K1", 2, 1), ("y1",) + SCALAR,
+                  ("Vx",) + SCALAR]),
+    "rad": ([("Rad",) + SCALAR], [("Deg",) + SCALAR]),
+    "deg": ([("Deg",) + SCALAR], [("Rad",) + SCALAR]),
+    "c28": ([(n,) + SCALAR for n in ["U", "V", "W", "The", "Phi", "Psi"]],
+            [(n,) + SCALAR for n in ["VX", "VY", "VZ"]]),
+    "c10": ([(n,) + SCALAR for n in ["X", "Y", "Z", "Xo", "Yo", "Zo"]],
+            [(n,) + SCALAR for n in ["Vx", "Vy", "Vz", "Xold", "Yold", "Zold"]]),
+}
+KALMAN_LOOPS = {"attitude": [("P", "Piii"), ("bias1", "bias"), ("K1", "K"), ("y1", "y"),
+                             ("angle1", "angle")],
+                "velocity": [("P", "Piii"), ("bias1", "bias"), ("K1", "K"), ("y1", "y"),
+                             ("Vx", "vxk")]}
+
+
+def loop_byte(family, output, input):
+    inputs, outputs = PORTS[family]
+    o = [n for n, _, _ in outputs].index(output)
+    shape = outputs[o][1:]
+    fits = [n for n, r, c in inputs if (r, c) == shape]
+    return o | fits.index(input) << 4
+
+
+def run_seed(chart, flags, csv, loops=(), family=None, extra=b"", truth=None, beyond=0):
+    data = bytes([ALL_CHARTS.index(chart), flags, len(loops) | beyond << 3])
+    data += bytes(loop_byte(family, o, i) for o, i in loops) + extra + csv
     if truth is not None:
         data += b"\0" + truth
     return data
 
 
+LONG = 32
+
+
+def chunks(size):
+    return [1, 2, 4, 4093].index(size) << 6
+
+
 def run_seeds():
     t = "zq_host_run_fuzz"
-    write(t, "conversion_c2", run_seed(2, 0, 0, b"t,Rad\n0,0\n0.01,0.5235987755982988\n0.02,-0\n"))
+    tilt, drive = "tilt_manoeuvre.csv", "velocity_drive.csv"
+    write(t, "conversion_c2", run_seed(2, 0, b"t,Rad\n0,0\n0.01,0.5235987755982988\n0.02,-0\n"))
     write(t, "conversion_c16_loop_no_time",
-          run_seed(16, 4, 1, b"Deg\n30\n45\n", extra=bytes([0])))
+          run_seed(16, 4, b"Deg\n30\n45\n", [("Rad", "Deg")], "deg", extra=bytes([0])))
     write(t, "attitude_c1_loops_truth",
-          run_seed(1, 2, 0x1F, read_example("tilt_manoeuvre.csv", 4),
+          run_seed(1, 2, read_example(tilt, 4), KALMAN_LOOPS["attitude"], "attitude",
                    truth=read_example("tilt_truth.csv", 4)))
-    write(t, "attitude_c1_debug", run_seed(1, 1, 0x1F, read_example("tilt_manoeuvre.csv", 2)))
+    write(t, "attitude_c1_debug",
+          run_seed(1, 1, read_example(tilt, 2), KALMAN_LOOPS["attitude"], "attitude"))
     write(t, "velocity_c23_loops_truth_debug",
-          run_seed(23, 3, 0x1F, read_example("velocity_drive.csv", 4),
+          run_seed(23, 3, read_example(drive, 4), KALMAN_LOOPS["velocity"], "velocity",
                    truth=read_example("velocity_truth.csv", 4)))
     write(t, "velocity_c23_codegen",
-          run_seed(23, 8, 0x1F, read_example("velocity_drive.csv", 2), extra=bytes([1])))
+          run_seed(23, 8, read_example(drive, 2), KALMAN_LOOPS["velocity"], "velocity",
+                   extra=bytes([1])))
     write(t, "rotation_c22",
-          run_seed(22, 0, 0, b"t,ax,ay,az,The,Phi,Psi\n0,0.1,0.2,9.81,0.05,-0.02,1.5\n"
-                             b"0.01,0.1,0.2,9.81,0.05,-0.02,1.5\n"))
+          run_seed(22, 0, b"t,ax,ay,az,The,Phi,Psi\n0,0.1,0.2,9.81,0.05,-0.02,1.5\n"
+                          b"0.01,0.1,0.2,9.81,0.05,-0.02,1.5\n"))
     write(t, "rotation_c28_loops_external",
-          run_seed(28, 8, 7, b"t,U,V,W,The,Phi,Psi\n0,1,2,3,0.1,0.2,0.3\n0.5,1,2,3,0.1,0.2,0.3\n",
-                   extra=bytes([2])))
-    write(t, "rotation_c28_bad_loop", run_seed(28, 16, 0, b"t,U,V,W,The,Phi,Psi\n0,1,2,3,0,0,0\n",
-                                               extra=bytes([0])))
+          run_seed(28, 8, b"t,U,V,W,The,Phi,Psi\n0,1,2,3,0.1,0.2,0.3\n0.5,1,2,3,0.1,0.2,0.3\n",
+                   [("VX", "U"), ("VY", "V"), ("VZ", "W")], "c28", extra=bytes([2])))
+    write(t, "rotation_c28_bad_loop",
+          run_seed(28, 16, b"t,U,V,W,The,Phi,Psi\n0,1,2,3,0,0,0\n", extra=bytes([0])))
     write(t, "matrix_header_quoted",
-          run_seed(23, 0, 0, b'"Piii(1,1)",Piii(2,1),"Piii(1,2)",Piii(2,2),Qangolo,Qbias,Rmisura,'
-                             b'dt,ax,vxgps,bias,"K(1,1)",K(2,1),y,vxk\r\n1,0,0,1,0,0,0,0.01,0,0,0,0,0,0,0\r\n'))
-    # The input in 4-byte reads (flags bit 5, bits 6-7 = 3): CRLFs and the
-    # byte-order mark cross reads; then times that run backwards.
-    write(t, "conversion_chunked_crlf", run_seed(2, 0xE0, 0, b"t,Rad\r\n0,1\r\n0.5,2\r"))
+          run_seed(23, 0, b'"Piii(1,1)",Piii(2,1),"Piii(1,2)",Piii(2,2),Qangolo,Qbias,Rmisura,'
+                          b'dt,ax,vxgps,bias,"K(1,1)",K(2,1),y,vxk\r\n1,0,0,1,0,0,0,0.01,0,0,0,0,0,0,0\r\n'))
+    # Chunks of 4 bytes: CRLFs and the byte-order mark cross reads; then times
+    # that run backwards.
+    write(t, "conversion_chunked_crlf", run_seed(2, chunks(4), b"t,Rad\r\n0,1\r\n0.5,2\r"))
     write(t, "conversion_mark_backwards_time",
-          run_seed(2, 0x20, 0, b"\xef\xbb\xbft,Rad\r0.5,1\r0.25,2\r"))
+          run_seed(2, chunks(1), b"\xef\xbb\xbft,Rad\r0.5,1\r0.25,2\r"))
+    # The charts the seeds above leave out, one short table each: the
+    # conversions, the other Kalman filters, the rotations, the correction,
+    # the differencing and the clamps, with NaN, infinities and -0 in.
+    for n in [3, 4, 7, 8, 9, 12, 13, 14, 17, 18, 19]:
+        write(t, "conversion_c%d" % n, run_seed(n, 0, b"t,Rad\n0,NaN\n0.5,-Inf\n1,-0\n"))
+    for n in [20, 21]:
+        write(t, "conversion_c%d" % n, run_seed(n, 0, b"Deg\n180\nInf\n5e-324\n-1e300\n"))
+    write(t, "attitude_c6_chunked",
+          run_seed(6, chunks(2), read_example(tilt, 2), KALMAN_LOOPS["attitude"][:2], "attitude"))
+    write(t, "attitude_c11", run_seed(11, 0, read_example(tilt, 3)))
+    for n in [24, 25, 26, 27, 29]:
+        write(t, "velocity_c%d" % n,
+              run_seed(n, 0, read_example(drive, 2), KALMAN_LOOPS["velocity"], "velocity"))
+    write(t, "rotation_c31", run_seed(31, 0, b"Phi,The,Psi,Vx,Vy,Vz\n0.1,0.2,0.3,1,2,3\n"))
+    write(t, "correction_c5", run_seed(5, 0, b"t,The,Phi,Bx,By,Bz\n0,0.1,0.2,0.3,0.4,NaN\n"))
+    write(t, "differencing_c10",
+          run_seed(10, 0, b"X,Y,Z,Xo,Yo,Zo\n1,2,3,0,0,0\n2,4,6,0,0,0\n",
+                   [("Xold", "Xo"), ("Yold", "Yo"), ("Zold", "Zo")], "c10"))
+    write(t, "clamp_c30", run_seed(30, 0, b"t,u\n0,-1\n0.01,NaN\n0.02,2\n"))
+    write(t, "clamp_c32", run_seed(32, 0, b"t,W,Z\n0,-1,-1\n0.01,1,-1\n0.02,1,1\n"))
+    # Rows repeated until the input is longer than the read block: the reader
+    # refills inside a row, whole and in chunks.
+    write(t, "long_conversion_c2", run_seed(2, LONG, b"Rad\n0.5235987755982988\n-0\n1e-7\n",
+                                            beyond=3))
+    write(t, "long_conversion_c16_chunked_crlf",
+          run_seed(16, LONG | chunks(4093), b"t,Deg\r\n0.25,30\r\n0.25,-45.5\r\n"))
+    write(t, "long_attitude_c1_loops",
+          run_seed(1, LONG, read_example(tilt, 3, drop_time=True), KALMAN_LOOPS["attitude"],
+                   "attitude", beyond=17))
+    write(t, "long_velocity_c23_debug_chunked",
+          run_seed(23, LONG | 1 | chunks(2), read_example(drive, 3, drop_time=True),
+                   KALMAN_LOOPS["velocity"], "velocity"))
 
 
 # mex_command_fuzz: chart, flags (1 debugger on, 2 codegen, 4 step), calls-1,
