@@ -187,8 +187,8 @@ void compare_answers(const std::vector<Answer>& alone, const std::vector<Answer>
                   a.message.c_str(), b.message.c_str());
     ZQ_FUZZ_CHECK(a.identifier == b.identifier && a.message == b.message,
                   "call %zu: error '%s' '%s' without a started block, '%s' '%s' with chart %d", k,
-                  a.identifier.c_str(), a.message.c_str(), b.identifier.c_str(),
-                  b.message.c_str(), chart);
+                  a.identifier.c_str(), a.message.c_str(), b.identifier.c_str(), b.message.c_str(),
+                  chart);
     ZQ_FUZZ_CHECK(a.results.size() == b.results.size(), "call %zu: result slots differ", k);
     for (size_t i = 0; i < a.results.size(); ++i) {
       ZQ_FUZZ_CHECK(a.results[i] == b.results[i],
