@@ -167,6 +167,27 @@ def state_seeds():
     write(t, "raw_cell_short_c30", state_seed(30, 5, bytes([210, 1, 1, 0, 200])))
     write(t, "any_array_c10", state_seed(10, 6, bytes([2, 5])))
     write(t, "forbidden_c5", state_seed(5, 7, flags=2, setting=0))
+    # The state another block saved: of another attitude chart (refused), of
+    # the same chart (taken and saved back as it was).
+    write(t, "other_chart_state_c1_from_c6",
+          state_seed(1, 8, bytes([ALL_CHARTS.index(6)]) + bytes(range(4, 16))))
+    write(t, "same_chart_state_c23", state_seed(23, 8, bytes([ALL_CHARTS.index(23)]) +
+                                                bytes(range(5, 20))))
+    # This chart's values under another chart's checksum, and the other way.
+    write(t, "own_values_foreign_checksum_c2", state_seed(2, 9, bytes([ALL_CHARTS.index(16), 9, 1])))
+    write(t, "foreign_values_own_checksum_c16",
+          state_seed(16, 9, bytes([ALL_CHARTS.index(20), 9, 0])))
+    # The flag first restored to 1; then Angolo given a new value, K1 made
+    # 1x2 and the flag 0: the restore stops at K1 with Angolo and Atan
+    # written, K1, the later outputs and the flag kept.
+    write(t, "flag_set_then_wrong_size_c1",
+          state_seed(1, 0, bytes([1, 2, 0, 0, 200, 20, 0, 2, 64, 2, 10, 11, 0, 7, 200, 0]),
+                     flags=4, inputs=bytes([4, 5, 6])))
+    # The flag first restored to 7; then every output new and the flag entry
+    # a double: all outputs written, the flag kept.
+    write(t, "flag_set_then_double_flag_c6",
+          state_seed(6, 0, bytes([7, 1, 7]) + bytes(range(10, 21)) + bytes([7, 0, 7, 64, 0, 7, 4]),
+                     flags=4))
 
 
 # block_lifecycle_fuzz: block count - 2, flags (1 debugger on), the blocks'
