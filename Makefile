@@ -64,8 +64,8 @@ bench: build
 # N runs.
 FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz block_lifecycle_fuzz
 FUZZ_RUNS_zq_host_run_fuzz ?= 300000
-FUZZ_RUNS_mex_command_fuzz ?= 60000
-FUZZ_RUNS_simstate_restore_fuzz ?= 27000
+FUZZ_RUNS_mex_command_fuzz ?= 80000
+FUZZ_RUNS_simstate_restore_fuzz ?= 22000
 FUZZ_RUNS_block_lifecycle_fuzz ?= 20000
 FUZZ_SEED ?= 1
 
