@@ -62,10 +62,11 @@ bench: build
 # that file to see the failure again. The runs per target default to about a
 # minute each (a fuzz target runs on one core); FUZZ_RUNS=N gives every target
 # N runs.
-FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz
+FUZZ_TARGETS = zq_host_run_fuzz mex_command_fuzz simstate_restore_fuzz block_lifecycle_fuzz
 FUZZ_RUNS_zq_host_run_fuzz ?= 60000
-FUZZ_RUNS_mex_command_fuzz ?= 60000
-FUZZ_RUNS_simstate_restore_fuzz ?= 27000
+FUZZ_RUNS_mex_command_fuzz ?= 80000
+FUZZ_RUNS_simstate_restore_fuzz ?= 22000
+FUZZ_RUNS_block_lifecycle_fuzz ?= 20000
 FUZZ_SEED ?= 1
 
 fuzz:
@@ -78,6 +79,7 @@ fuzz:
 	    zq_host_run_fuzz) runs=$(FUZZ_RUNS_zq_host_run_fuzz) ;; \
 	    mex_command_fuzz) runs=$(FUZZ_RUNS_mex_command_fuzz) ;; \
 	    simstate_restore_fuzz) runs=$(FUZZ_RUNS_simstate_restore_fuzz) ;; \
+	    block_lifecycle_fuzz) runs=$(FUZZ_RUNS_block_lifecycle_fuzz) ;; \
 	  esac; \
 	  runs=$(if $(FUZZ_RUNS),$(FUZZ_RUNS),$$runs); \
 	  dict=""; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \

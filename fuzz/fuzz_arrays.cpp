@@ -461,4 +461,58 @@ uint64_t walk(const mxArray* array) {
   return digest;
 }
 
+namespace {
+
+template <typename T>
+void append(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void append_image(std::string& out, const mxArray* array) {
+  if (array == nullptr) {
+    out.push_back('0');
+    return;
+  }
+  out.push_back('A');
+  append(out, static_cast<int>(mxGetClassID(array)));
+  append(out, static_cast<char>(mxIsComplex(array)));
+  append(out, static_cast<char>(mxIsSparse(array)));
+  const mwSize ndim = mxGetNumberOfDimensions(array);
+  append(out, ndim);
+  for (mwSize i = 0; i < ndim; ++i) append(out, mxGetDimensions(array)[i]);
+  const size_t n = mxGetNumberOfElements(array);
+  if (mxIsCell(array)) {
+    for (size_t i = 0; i < n; ++i) append_image(out, mxGetCell(array, i));
+    return;
+  }
+  if (mxIsStruct(array)) {
+    const int nfields = mxGetNumberOfFields(array);
+    append(out, nfields);
+    for (int f = 0; f < nfields; ++f) {
+      const char* field = mxGetFieldNameByNumber(array, f);
+      out.append(field != nullptr ? field : "");
+      out.push_back('\0');
+    }
+    for (size_t i = 0; i < n; ++i) {
+      for (int f = 0; f < nfields; ++f) append_image(out, mxGetFieldByNumber(array, i, f));
+    }
+    return;
+  }
+  const size_t count = mxIsSparse(array) ? 1 : n;
+  const size_t bytes = count * mxGetElementSize(array);
+  for (const void* part : {static_cast<const void*>(mxGetData(array)),
+                           static_cast<const void*>(mxGetImagData(array))}) {
+    if (part == nullptr || bytes == 0) continue;
+    out.append(static_cast<const char*>(part), bytes);
+  }
+}
+
+}  // namespace
+
+std::string image(const mxArray* array) {
+  std::string out;
+  append_image(out, array);
+  return out;
+}
+
 }  // namespace zqfuzz

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "fuzz_input.h"
@@ -42,5 +43,12 @@ zqhost::MxPtr char_row(std::string_view bytes);
 // first stored value of a sparse array, every cell and every field, with
 // their class names. Returns a digest so that the reads are not optimized away.
 uint64_t walk(const mxArray* array);
+
+// Everything an array holds as one byte string, for comparing two arrays bit
+// for bit: null or not, class, complexity, sparsity, dimensions, field names,
+// every cell and field in order, and the bytes of the real and imaginary data
+// (of a sparse array its first stored value, as walk() reads it). Equal images
+// mean equal arrays.
+std::string image(const mxArray* array);
 
 }  // namespace zqfuzz

@@ -248,9 +248,86 @@ def state_seeds():
     write(t, "raw_cell_short_c30", state_seed(30, 5, bytes([210, 1, 1, 0, 200])))
     write(t, "any_array_c10", state_seed(10, 6, bytes([2, 5])))
     write(t, "forbidden_c5", state_seed(5, 7, flags=2, setting=0))
+    # The state another block saved: of another attitude chart (refused), of
+    # the same chart (taken and saved back as it was).
+    write(t, "other_chart_state_c1_from_c6",
+          state_seed(1, 8, bytes([ALL_CHARTS.index(6)]) + bytes(range(4, 16))))
+    write(t, "same_chart_state_c23", state_seed(23, 8, bytes([ALL_CHARTS.index(23)]) +
+                                                bytes(range(5, 20))))
+    # This chart's values under another chart's checksum, and the other way.
+    write(t, "own_values_foreign_checksum_c2", state_seed(2, 9, bytes([ALL_CHARTS.index(16), 9, 1])))
+    write(t, "foreign_values_own_checksum_c16",
+          state_seed(16, 9, bytes([ALL_CHARTS.index(20), 9, 0])))
+    # The flag first restored to 1; then Angolo given a new value, K1 made
+    # 1x2 and the flag 0: the restore stops at K1 with Angolo and Atan
+    # written, K1, the later outputs and the flag kept.
+    write(t, "flag_set_then_wrong_size_c1",
+          state_seed(1, 0, bytes([1, 2, 0, 0, 200, 20, 0, 2, 64, 2, 10, 11, 0, 7, 200, 0]),
+                     flags=4, inputs=bytes([4, 5, 6])))
+    # The flag first restored to 7; then every output new and the flag entry
+    # a double: all outputs written, the flag kept.
+    write(t, "flag_set_then_double_flag_c6",
+          state_seed(6, 0, bytes([7, 1, 7]) + bytes(range(10, 21)) + bytes([7, 0, 7, 64, 0, 7, 4]),
+                     flags=4))
+
+
+# block_lifecycle_fuzz: block count - 2, flags (1 debugger on), the blocks'
+# charts, then per method a byte: block + count * method index, a step then
+# its input count and values (a byte below 40 is the value byte - 3), a
+# restore then whose state (below 128 its own, below 224 another's, else the
+# first saved).
+LIFE_METHODS = [111, 117, 102, 104, 104, 104, 144, 145, 107, 139, 140, 119, 118, 106, 108, 134,
+                99]
+
+
+def life_seed(charts, methods, flags=0):
+    count = len(charts)
+    data = bytes([count - 2, flags]) + bytes(ALL_CHARTS.index(c) for c in charts)
+    for block, code, *extra in methods:
+        data += bytes([block + count * LIFE_METHODS.index(code)]) + bytes(extra)
+    return data
+
+
+def host_order(count, steps, values=(4, 5, 6, 7)):
+    """Every block set up, started and initialized in turn, then steps of each
+    in turn, a save of each, and a terminate of each."""
+    methods = []
+    for code in (111, 117, 102):
+        methods += [(b, code) for b in range(count)]
+    for s in range(steps):
+        for b in range(count):
+            methods.append((b, 104, len(values), *[v + s + b for v in values]))
+    methods += [(b, 144) for b in range(count)]
+    methods += [(b, 107) for b in range(count)]
+    return methods
+
+
+def lifecycle_seeds():
+    t = "block_lifecycle_fuzz"
+    write(t, "two_conversions_host_order", life_seed([2, 16], host_order(2, 2)))
+    write(t, "same_attitude_chart_twice", life_seed([1, 1], host_order(2, 2, (4, 5, 6, 7, 8, 9, 10)),
+                                                    flags=1))
+    write(t, "velocity_and_kinematics", life_seed([23, 23, 22, 5], host_order(4, 1)))
+    # Saves and restores across blocks of one chart, then a state of another
+    # chart given to the first block.
+    write(t, "restores_across_blocks",
+          life_seed([6, 6, 11], [(0, 111), (1, 111), (2, 111), (0, 117), (1, 117), (2, 117),
+                                 (0, 102), (1, 102), (2, 102), (1, 104, 3, 10, 20, 30),
+                                 (1, 144), (0, 145, 200), (0, 144), (2, 144), (0, 145, 0),
+                                 (2, 104, 2, 5, 6), (0, 104, 1, 9), (0, 144), (1, 107),
+                                 (0, 145, 250), (0, 107), (2, 107)]))
+    # Orders no host uses: methods after terminate, a terminate of a block
+    # never started while another runs, a restart, enable and disable first.
+    write(t, "methods_after_terminate",
+          life_seed([28, 30], [(0, 139), (0, 104, 0), (0, 111), (0, 117), (1, 107), (0, 140),
+                               (0, 104, 2, 8, 9), (0, 107), (0, 104, 0), (0, 144), (0, 145, 0),
+                               (0, 102), (1, 111), (1, 117), (0, 117), (0, 102), (1, 118),
+                               (1, 119), (1, 106), (1, 108), (1, 134), (1, 99), (0, 104, 1, 7),
+                               (1, 104, 1, 5), (0, 107), (1, 107)], flags=1))
 
 
 if __name__ == "__main__":
     run_seeds()
     command_seeds()
     state_seeds()
+    lifecycle_seeds()

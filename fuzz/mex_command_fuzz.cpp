@@ -18,7 +18,16 @@
 // lock count as it was or at zero (sf_mex_unlock); nothing is destroyed twice;
 // every result reads whole; after the started block is terminated no block of
 // the model is started and the module is unlocked.
+//
+// And the answers do not depend on a started block: each call answers the
+// same with the block started as without it (accepted or refused alike, the
+// error's identifier and message byte for byte, and every result slot bit for
+// bit: class, size, fields, cells and data). Left out are the calls that the
+// debugger's "sf_debug_api" dispatcher takes: they act on the model's debugger
+// instance, which exists only from the first start to the last stop, so
+// without a started block they do nothing and answer nothing.
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -55,8 +64,29 @@ MxPtr make_argument(ByteReader& in, size_t index) {
   return zqfuzz::make_array(in);
 }
 
+// What one call answered: refused or not, the error, and an image of every
+// result slot (zqfuzz::image).
+struct Answer {
+  bool debugger = false;  // the debugger's dispatcher takes the call
+  bool refused = false;
+  std::string identifier;
+  std::string message;
+  std::vector<std::string> results;
+};
+
+// Whether the debugger's "sf_debug_api" dispatcher takes a call with these
+// arguments: at least two, the first a text that reads as "sf_debug_api"
+// into a 32-byte buffer (what a host that sends the command sees).
+bool debugger_call(const std::vector<const mxArray*>& prhs, bool noList) {
+  if (noList || prhs.size() < 2 || !mxIsChar(prhs[0])) return false;
+  char command[32] = "";
+  mxGetString(prhs[0], command, sizeof command);
+  command[sizeof command - 1] = '\0';
+  return std::strcmp(command, "sf_debug_api") == 0;
+}
+
 // One call, its properties checked. `phase` names the phase in messages.
-void run_call(ByteReader& in, const char* phase, size_t callIndex) {
+Answer run_call(ByteReader& in, const char* phase, size_t callIndex) {
   const int nlhs = static_cast<int>(in.below(4));
   const size_t nrhs = in.below(7);
   const bool noList = nrhs == 0 && in.flag();
@@ -74,6 +104,8 @@ void run_call(ByteReader& in, const char* phase, size_t callIndex) {
   const size_t slots = static_cast<size_t>(nlhs > 0 ? nlhs : 1);
   auto plhs = std::make_unique<mxArray*[]>(slots);  // value-initialized: all null
 
+  Answer answer;
+  answer.debugger = debugger_call(prhs, noList);
   bool refused = false;
   std::string message;
   try {
@@ -81,6 +113,7 @@ void run_call(ByteReader& in, const char* phase, size_t callIndex) {
   } catch (const zqmx::MexError& error) {
     refused = true;
     message = error.message();
+    answer.identifier = error.identifier();
   } catch (const std::exception& error) {
     ZQ_FUZZ_CHECK(false, "%s call %zu: a %s left mexFunction: %s", phase, callIndex,
                   typeid(error).name(), error.what());
@@ -104,6 +137,7 @@ void run_call(ByteReader& in, const char* phase, size_t callIndex) {
   uint64_t digest = 0;
   for (size_t i = 0; i < slots; ++i) {
     digest += zqfuzz::walk(plhs[i]);
+    answer.results.push_back(zqfuzz::image(plhs[i]));
     mxDestroyArray(plhs[i]);
     plhs[i] = nullptr;
   }
@@ -126,10 +160,43 @@ void run_call(ByteReader& in, const char* phase, size_t callIndex) {
                   "%s call %zu (accepted): lock count %d after it, %d before", phase, callIndex,
                   zqmx::lock_count(), lockBefore);
   }
+  answer.refused = refused;
+  answer.message = message;
+  return answer;
 }
 
-void run_calls(ByteReader in, size_t count, const char* phase) {
-  for (size_t k = 0; k < count; ++k) run_call(in, phase, k);
+std::vector<Answer> run_calls(ByteReader in, size_t count, const char* phase) {
+  std::vector<Answer> answers;
+  for (size_t k = 0; k < count; ++k) answers.push_back(run_call(in, phase, k));
+  return answers;
+}
+
+// The answers with the block started against those without it, call by call.
+void compare_answers(const std::vector<Answer>& alone, const std::vector<Answer>& started,
+                     int chart) {
+  ZQ_FUZZ_CHECK(alone.size() == started.size(), "%zu calls, then %zu", alone.size(),
+                started.size());
+  for (size_t k = 0; k < alone.size(); ++k) {
+    const Answer& a = alone[k];
+    const Answer& b = started[k];
+    ZQ_FUZZ_CHECK(a.debugger == b.debugger, "call %zu read other arguments", k);
+    if (a.debugger) continue;
+    ZQ_FUZZ_CHECK(a.refused == b.refused,
+                  "call %zu %s without a started block and %s with chart %d started: '%s' / '%s'",
+                  k, a.refused ? "refused" : "accepted", b.refused ? "refused" : "accepted", chart,
+                  a.message.c_str(), b.message.c_str());
+    ZQ_FUZZ_CHECK(a.identifier == b.identifier && a.message == b.message,
+                  "call %zu: error '%s' '%s' without a started block, '%s' '%s' with chart %d", k,
+                  a.identifier.c_str(), a.message.c_str(), b.identifier.c_str(), b.message.c_str(),
+                  chart);
+    ZQ_FUZZ_CHECK(a.results.size() == b.results.size(), "call %zu: result slots differ", k);
+    for (size_t i = 0; i < a.results.size(); ++i) {
+      ZQ_FUZZ_CHECK(a.results[i] == b.results[i],
+                    "call %zu: result %zu differs with chart %d started (%zu bytes of image, "
+                    "then %zu)",
+                    k, i, chart, a.results[i].size(), b.results[i].size());
+    }
+  }
 }
 
 using zqfuzz::expect_ok;
@@ -147,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     SessionScope session;
     ZQ_FUZZ_CHECK(machine_is_started() == 0, "a block of the model is started before the calls");
-    run_calls(in, calls, "no block");
+    const std::vector<Answer> alone = run_calls(in, calls, "no block");
 
     const zqhost::ChartTraits* traits = zqhost::find_chart_ports(chart);
     ZQ_FUZZ_CHECK(traits != nullptr, "no ports for chart %d", chart);
@@ -165,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect_ok(zqhost::initialize(*block), chart, "initialize");
     if (flags & 4) expect_ok(zqhost::step(*block, 0.0), chart, "step");
 
-    run_calls(in, calls, "started block");
+    const std::vector<Answer> started = run_calls(in, calls, "started block");
+    compare_answers(alone, started, chart);
 
     zqfuzz::terminate_block(*block, chart);
     zqdbg::set_default_enabled(baseline.debug_default());

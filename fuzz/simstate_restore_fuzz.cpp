@@ -1,24 +1,38 @@
 // The simulation-state restore (method 145) of a started block, from states
-// mutated from a valid one (method 144 after a step) and from raw cells the
-// host's "chart_simctx_high2raw" is made to answer.
+// mutated from a valid one (method 144 after a step), from raw cells the
+// host's "chart_simctx_high2raw" is made to answer, and from states that
+// another block saved (of another chart, or of the same one).
 //
 // Input layout:
 //   byte 0   the chart (any chart of the model)
 //   byte 1   bit 0 the debugger enabled by default, bit 1 a simulation-state
-//            setting byte follows (the host may forbid save and restore)
-//   byte 2   the case: 0-3 the valid state mutated, 4-5 a raw cell answered
-//            by the conversion, 6 any array as the state, 7 the valid state
-//            (then a byte: odd gives every double new values)
+//            setting byte follows (the host may forbid save and restore),
+//            bit 2 a first restore gives the activity flag the value of a
+//            byte (read after the first step's inputs)
+//   byte 2   the case (mod 10): 0-3 the valid state mutated, 4-5 a raw cell
+//            answered by the conversion, 6 any array as the state, 7 the
+//            valid state (then a byte: odd gives every double new values),
+//            8 the state another block saved (its chart, then its inputs),
+//            9 as 8, then a byte: odd gives this chart's values under the
+//            other chart's checksum, even the other's values under this one's
 //   byte 3   how many input values the first step gets, then the values
 //   then what the case reads: mutations, or the raw cell, or the array
 //
 // Properties: the restore returns a result (a MATLAB error or an error status
-// is fine) and a failure has a message; once the states made here are
-// destroyed no host array is alive beyond what was before and the lock count
-// is as it was; the block still steps, saves its state and terminates cleanly;
-// restoring the state just saved, or that state with new values of the same
-// class and size, succeeds and saves back the same bytes.
-// A restore that fails at an entry may keep the entries before it.
+// is fine) and a failure has a message; it leaves the state it was given as it
+// was; once the states made here are destroyed no host array is alive beyond
+// what was before and the lock count is as it was; the block still steps,
+// saves its state and terminates cleanly.
+// What the block holds after the restore, read back through its output ports
+// and a save, is bit for bit what the raw cell the conversion answered gives
+// (restore_expectation.h): a refused entry leaves the entries before it
+// written and itself, the entries after it and the activity flag as they
+// were; a refused conversion or raw form changes nothing. The restore is taken
+// exactly when every entry is; a refused entry's message names its datum.
+// A state whose checksum is not this chart's (saved from another chart) is
+// never taken. Restoring a state this chart saved (this block's, with new
+// values of the same class and size, or another block's of the same chart)
+// succeeds and saves back the same bytes.
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -36,6 +50,8 @@
 #include "matlab_session.h"
 #include "method_driver.h"
 #include "mx_host.h"
+#include "restore_expectation.h"
+#include "session_functions.h"
 
 namespace {
 
@@ -51,40 +67,6 @@ constexpr mxClassID kOtherClasses[] = {mxSINGLE_CLASS, mxINT8_CLASS,   mxUINT8_C
 
 using zqfuzz::expect_ok;
 using zqfuzz::SessionScope;
-
-bool same_array(const mxArray* a, const mxArray* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  if (mxGetClassID(a) != mxGetClassID(b) || mxIsComplex(a) != mxIsComplex(b) ||
-      mxIsSparse(a) != mxIsSparse(b) || mxGetNumberOfDimensions(a) != mxGetNumberOfDimensions(b)) {
-    return false;
-  }
-  for (mwSize i = 0; i < mxGetNumberOfDimensions(a); ++i) {
-    if (mxGetDimensions(a)[i] != mxGetDimensions(b)[i]) return false;
-  }
-  const size_t n = mxGetNumberOfElements(a);
-  if (mxIsCell(a)) {
-    for (size_t i = 0; i < n; ++i) {
-      if (!same_array(mxGetCell(a, i), mxGetCell(b, i))) return false;
-    }
-    return true;
-  }
-  if (mxIsStruct(a)) {
-    if (mxGetNumberOfFields(a) != mxGetNumberOfFields(b)) return false;
-    for (int f = 0; f < mxGetNumberOfFields(a); ++f) {
-      if (std::strcmp(mxGetFieldNameByNumber(a, f), mxGetFieldNameByNumber(b, f)) != 0) {
-        return false;
-      }
-      for (size_t i = 0; i < n; ++i) {
-        if (!same_array(mxGetFieldByNumber(a, i, f), mxGetFieldByNumber(b, i, f))) return false;
-      }
-    }
-    return true;
-  }
-  const size_t bytes = n * mxGetElementSize(a);
-  if (bytes == 0) return true;
-  if (std::memcmp(mxGetData(a), mxGetData(b), bytes) != 0) return false;
-  return !mxIsComplex(a) || std::memcmp(mxGetImagData(a), mxGetImagData(b), bytes) == 0;
-}
 
 // An array of the same dimensions as `like` in another class (or complex, or
 // with its dimensions swapped), its data from the bytes.
@@ -293,6 +275,49 @@ MxPtr make_raw(ByteReader& in, const mxArray* state) {
   return raw;
 }
 
+// The conversion "chart_simctx_high2raw" as the restore meets it: the
+// session's own, or the answer a case puts in its place, with a copy of what
+// it answered kept for working out what the block must hold.
+struct RecordedConversion {
+  zqmx::MatlabFunction inner;
+  bool called = false;
+  MxPtr answered;  // null: it raised an error or answered nothing
+};
+
+zqmx::MatlabFunction recording(RecordedConversion& record) {
+  return [&record](int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[]) {
+    record.called = true;
+    record.answered.reset();
+    record.inner(nlhs, plhs, nrhs, prhs);  // a MATLAB error leaves from here
+    if (nlhs >= 1 && plhs[0] != nullptr) record.answered.reset(mxDuplicateArray(plhs[0]));
+  };
+}
+
+// The state a block of another chart (or another block of the same chart)
+// saves after one step with inputs from the bytes; the block is terminated.
+MxPtr state_of_other_block(ByteReader& in, SessionScope& session, int chart) {
+  std::unique_ptr<zqhost::HostBlock> other = zqhost::make_chart_block(chart, &(*session).blocks());
+  other->sfcn()->sampleTimeValue = -1.0;
+  other->sfcn()->outputFlag = 1;
+  expect_ok(zqhost::set_up(*other), chart, "set-up of the other block");
+  expect_ok(zqhost::start(*other), chart, "start of the other block");
+  expect_ok(zqhost::initialize(*other), chart, "initialize of the other block");
+  for (int port = 0; port < other->num_inputs(); ++port) {
+    for (double& v : other->input(port)) v = zqfuzz::interesting_double(in);
+  }
+  expect_ok(zqhost::step(*other, 0.0), chart, "step of the other block");
+  zqhost::StateResult saved = zqhost::get_sim_state(*other);
+  expect_ok(saved.result, chart, "saving the other block's state");
+  expect_ok(zqhost::terminate(*other), chart, "terminate of the other block");
+  // What a Kalman chart exports at its terminate is the other block's: gone.
+  (*session).clear_workspaces();
+  return std::move(saved.state);
+}
+
+bool same_bits(const mxArray* a, const mxArray* b) {
+  return zqfuzz::image(a) == zqfuzz::image(b);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -300,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int chart = kCharts[in.below(std::size(kCharts))];
   const uint8_t flags = in.byte();
   const uint8_t setting = (flags & 2) != 0 ? in.byte() : 3;
-  const unsigned restoreCase = in.byte() % 8;
+  const unsigned restoreCase = in.byte() % 10;
 
   const zqfuzz::InputBaseline baseline;
   {
@@ -327,16 +352,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     expect_ok(zqhost::step(*block, 0.0), chart, "step");
 
+    RecordedConversion conversion;
+    conversion.inner = zqhost::make_sfprivate_function(*session);
+    (*session).set_subcommand("sfprivate", "chart_simctx_high2raw", recording(conversion));
+
+    // With bit 2 a first restore gives the activity flag a value from the
+    // bytes, so that a later refused restore has a flag to keep.
+    if ((flags & 4) != 0) {
+      zqhost::StateResult first = zqhost::get_sim_state(*block);
+      expect_ok(first.result, chart, "saving the state");
+      mxArray* firstValues = mxGetField(first.state.get(), 0, "values");
+      mxArray* flag = mxGetFieldByNumber(firstValues, 0, mxGetNumberOfFields(firstValues) - 1);
+      static_cast<uint8_t*>(mxGetData(flag))[0] = in.byte();
+      expect_ok(zqhost::set_sim_state(*block, first.state.get()), chart, "setting the flag");
+      conversion.called = false;
+      conversion.answered.reset();
+    }
+
     const size_t liveBefore = zqmx::live_arrays();
-    const int lockBefore = zqmx::lock_count();
+    int lockBefore = zqmx::lock_count();
     zqhost::StateResult saved = zqhost::get_sim_state(*block);
     expect_ok(saved.result, chart, "saving the state");
     ZQ_FUZZ_CHECK(saved.state != nullptr && mxIsStruct(saved.state.get()),
                   "chart %d: the saved state is not a struct", chart);
+    const std::vector<std::string> portsBefore = zqfuzz::port_images(*block);
+    const mxArray* ownChecksum = mxGetField(saved.state.get(), 0, "chartChecksum");
 
     MxPtr state;
     MxPtr raw;
-    bool conversionReplaced = false;
+    bool sameChart = false;  // case 8: the other block runs this chart too
     if (restoreCase < 4) {
       state.reset(mxDuplicateArray(saved.state.get()));
       mutate_state(in, state);
@@ -345,27 +389,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       raw = make_raw(in, saved.state.get());
       const uint8_t answer = in.byte();
       const mxArray* answered = raw.get();
-      zqmx::MatlabFunction conversion;
       if (answer < 16) {
-        conversion = zqhost::failing_function("no conversion");
+        conversion.inner = zqhost::failing_function("no conversion");
       } else {
-        conversion = [answered, answer](int nlhs, mxArray* plhs[], int, mxArray*[]) {
+        conversion.inner = [answered, answer](int nlhs, mxArray* plhs[], int, mxArray*[]) {
           // Sometimes no answer at all.
           if (nlhs >= 1 && answer >= 32) plhs[0] = mxDuplicateArray(answered);
         };
       }
-      (*session).set_subcommand("sfprivate", "chart_simctx_high2raw", conversion);
-      conversionReplaced = true;
     } else if (restoreCase == 6) {
       state = zqfuzz::make_array(in);
-    } else {
+    } else if (restoreCase == 7) {
       // The state just saved, or with every double given new values of the
       // same size (the flag kept): both must be taken and saved back as given.
       state.reset(mxDuplicateArray(saved.state.get()));
       if (in.flag()) revalue_doubles(in, state.get());
+    } else {
+      // A state another block saved: of another chart (or of this one), as
+      // it is (case 8), or this chart's values under the other chart's
+      // checksum, or the other chart's values under this one's (case 9).
+      const int otherChart = kCharts[in.below(std::size(kCharts))];
+      sameChart = otherChart == chart;
+      state = state_of_other_block(in, session, otherChart);
+      // Every block's terminate unlocks the module fully, the other's too.
+      lockBefore = zqmx::lock_count();
+      if (restoreCase == 9) {
+        const bool ownValues = in.flag();
+        MxPtr mixed(mxDuplicateArray(ownValues ? saved.state.get() : state.get()));
+        const mxArray* checksum =
+            mxGetField(ownValues ? state.get() : saved.state.get(), 0, "chartChecksum");
+        replace_field(mixed.get(), mxGetFieldNumber(mixed.get(), "chartChecksum"),
+                      mxDuplicateArray(checksum));
+        state = std::move(mixed);
+      }
     }
+    // Whether the state carries a checksum other than this chart's: a state
+    // saved from another chart, which no restore may take.
+    const mxArray* givenChecksum =
+        state != nullptr && mxIsStruct(state.get()) && mxGetNumberOfElements(state.get()) == 1
+            ? mxGetField(state.get(), 0, "chartChecksum")
+            : nullptr;
+    const bool foreign = givenChecksum != nullptr && !same_bits(givenChecksum, ownChecksum);
 
     if (setting != 3) block->set_sim_state_setting(setting & 15u);
+    MxPtr givenCopy(mxDuplicateArray(state.get()));
     zqhost::MethodResult restored;
     try {
       restored = zqhost::set_sim_state(*block, state.get());
@@ -375,23 +442,64 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (...) {
       ZQ_FUZZ_CHECK(false, "chart %d: the restore threw something that is no MATLAB error", chart);
     }
+    block->set_sim_state_setting(3);
     if (zqfuzz::tracing()) {
-      std::fprintf(stderr, "chart %d, case %u, setting %u: %s\n", chart, restoreCase, setting & 15u,
+      std::fprintf(stderr, "chart %d, case %u, setting %u%s: %s\n", chart, restoreCase,
+                   setting & 15u, foreign ? ", foreign checksum" : "",
                    restored.ok() ? "restored" : restored.failure().c_str());
     }
     ZQ_FUZZ_CHECK(restored.ok() || !restored.failure().empty(),
                   "chart %d: a failed restore without a message (case %u)", chart, restoreCase);
-    if (restoreCase == 7 && (setting & 15u) == 3) {
-      expect_ok(restored, chart, "restoring a saved state");
-      zqhost::StateResult again = zqhost::get_sim_state(*block);
-      expect_ok(again.result, chart, "saving the restored state");
-      ZQ_FUZZ_CHECK(same_array(state.get(), again.state.get()),
-                    "chart %d: the restored state saves back other bytes", chart);
-    }
-    block->set_sim_state_setting(3);
+    ZQ_FUZZ_CHECK(same_bits(state.get(), givenCopy.get()),
+                  "chart %d: the restore changed the state it was given (case %u)", chart,
+                  restoreCase);
 
-    if (conversionReplaced)
-      (*session).set_subcommand("sfprivate", "chart_simctx_high2raw", nullptr);
+    // What the block must hold now, from what it held and what the
+    // conversion answered; read back through the ports and a save.
+    zqfuzz::RestoreExpectation expected =
+        zqfuzz::expect_restore(*traits, saved.state.get(), portsBefore,
+                               conversion.called ? conversion.answered.get() : nullptr);
+    ZQ_FUZZ_CHECK(
+        restored.ok() == expected.accepted, "chart %d: the restore %s (case %u): %s", chart,
+        restored.ok() ? "was taken, but must be refused" : "was refused, but must be taken",
+        restoreCase, restored.failure().c_str());
+    if (!expected.refusedName.empty() && !expected.refusedEntryMissing) {
+      const std::string quoted = "'" + expected.refusedName + "'";
+      ZQ_FUZZ_CHECK(restored.failure().find(quoted) != std::string::npos,
+                    "chart %d: the refused restore does not name %s: %s", chart, quoted.c_str(),
+                    restored.failure().c_str());
+    }
+    if (foreign) {
+      ZQ_FUZZ_CHECK(!restored.ok(),
+                    "chart %d: a state saved from another chart was taken (case %u)", chart,
+                    restoreCase);
+    }
+    const std::vector<std::string> portsAfter = zqfuzz::port_images(*block);
+    for (size_t p = 0; p < portsAfter.size(); ++p) {
+      ZQ_FUZZ_CHECK(portsAfter[p] == expected.ports[p],
+                    "chart %d: output port %zu after the restore (case %u, %s) is not what the "
+                    "entries before the refused one give",
+                    chart, p, restoreCase, restored.ok() ? "taken" : restored.failure().c_str());
+    }
+    {
+      zqhost::StateResult now = zqhost::get_sim_state(*block);
+      expect_ok(now.result, chart, "saving the state after the restore");
+      ZQ_FUZZ_CHECK(same_bits(now.state.get(), expected.state.get()),
+                    "chart %d: the state after the restore (case %u, %s) is not the state before "
+                    "it with the entries before the refused one written (the flag only when "
+                    "every output was)",
+                    chart, restoreCase, restored.ok() ? "taken" : restored.failure().c_str());
+      if ((setting & 15u) == 3 && (restoreCase == 7 || (restoreCase == 8 && sameChart))) {
+        expect_ok(restored, chart, "restoring a saved state of this chart");
+        ZQ_FUZZ_CHECK(same_bits(state.get(), now.state.get()),
+                      "chart %d: the restored state saves back other bytes", chart);
+      }
+    }
+
+    (*session).set_subcommand("sfprivate", "chart_simctx_high2raw", nullptr);
+    conversion.answered.reset();
+    expected.state.reset();
+    givenCopy.reset();
     state.reset();
     raw.reset();
     saved.state.reset();
