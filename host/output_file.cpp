@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 #include "quoted_text.h"
 #include "zq_host_run.h"
@@ -52,15 +51,17 @@ struct LineEnds {
   bool hasRow = false;
 };
 
+// Reads into a buffer of its own, allocating nothing: it runs after a run
+// that ran out of memory too, and must not lose the rows by throwing.
 LineEnds line_ends(int fd) {
   LineEnds ends;
   struct stat status {};
   if (::fstat(fd, &status) != 0) return ends;
-  std::vector<char> block(64 * 1024);
+  char block[4096];
   bool foundLast = false;
   for (off_t end = status.st_size; end > 0;) {
-    const off_t begin = std::max<off_t>(0, end - static_cast<off_t>(block.size()));
-    const ssize_t got = ::pread(fd, block.data(), static_cast<size_t>(end - begin), begin);
+    const off_t begin = std::max<off_t>(0, end - static_cast<off_t>(sizeof block));
+    const ssize_t got = ::pread(fd, block, static_cast<size_t>(end - begin), begin);
     if (got != end - begin) return ends;
     for (off_t at = end - 1; at >= begin; --at) {
       if (block[static_cast<size_t>(at - begin)] != '\n') continue;
@@ -143,7 +144,7 @@ std::string OutputFile::abandon() {
   }
   if (writingPath_.empty()) return "";
   if (fd_ < 0) fd_ = ::open(writingPath_.c_str(), O_RDWR | O_CLOEXEC);
-  std::string kept;
+  bool keep = false;
   if (fd_ >= 0) {
     // A write that failed may have cut the last row: the file keeps its whole
     // lines only.
@@ -151,12 +152,14 @@ std::string OutputFile::abandon() {
     // Kept with the mode the output would have had, readable as it would be.
     if (ends.hasRow && ::ftruncate(fd_, ends.last) == 0) {
       ::fchmod(fd_, mode_);
-      kept = writingPath_;
+      keep = true;
     }
     ::close(fd_);
     fd_ = -1;
   }
-  if (kept.empty()) ::unlink(writingPath_.c_str());
+  if (!keep) ::unlink(writingPath_.c_str());
+  // Handed over, not copied: nothing here may throw once the file is cut.
+  std::string kept = keep ? std::move(writingPath_) : std::string();
   writingPath_.clear();
   return kept;
 }

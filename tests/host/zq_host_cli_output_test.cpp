@@ -189,6 +189,27 @@ TEST_F(ZqHostOutputTest, AFullDiskStopsTheRunAndKeepsTheRowsThatFitted) {
                        (disk / listing[1]).string() + "'\n");
 }
 
+// A run whose rows are all written but whose file cannot take the path (it
+// became a directory while the run read its input) fails in the commit: exit
+// 1, the cause named, and every row kept in the partial file.
+TEST_F(ZqHostOutputTest, AFailedCommitKeepsEveryRowInThePartialFile) {
+  write("out.csv", kOld);
+  const std::string out = at("out.csv");
+  // The input ends only once the rows reached the partial file (the run
+  // flushes them before it waits for more input) and the path was taken.
+  const std::string input = "{ echo t,Rad; echo 0,1; echo 1,-0; n=0; until grep -qs '^1,' " + out +
+                            ".partial-*; do n=$((n + 1)); [ $n -gt 3000 ] && break; " +
+                            "sleep 0.01; done; rm " + out + "; mkdir " + out + "; }";
+  EXPECT_EQ(shell(input + " | $Z run --chart 2 --out " + out), 1);
+  EXPECT_TRUE(fs::is_directory(dir_ / "out.csv"));
+  const std::vector<fs::path> kept = partials(dir_, "out.csv");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read_file(kept[0]), "t,Deg\n0,57.2957795\n1,-0\n");
+  EXPECT_EQ(err(), "zq-host: cannot write " + quoted("out.csv") +
+                       ": Is a directory\nzq-host: the rows written before the failure are in '" +
+                       kept[0].string() + "'\n");
+}
+
 // A complete run replaces the file at --out as a whole: with the mode of the
 // file it replaces, or of a new file under the umask; through a symbolic link
 // it replaces the file the link leads to and the link stays. A device is
