@@ -23,9 +23,11 @@
 // same with the block started as without it (accepted or refused alike, the
 // error's identifier and message byte for byte, and every result slot bit for
 // bit: class, size, fields, cells and data). Left out are the calls that the
-// debugger's "sf_debug_api" dispatcher takes: they act on the model's debugger
-// instance, which exists only from the first start to the last stop, so
-// without a started block they do nothing and answer nothing.
+// debugger's "sf_debug_api" dispatcher runs as a sub-command (a text second
+// argument): they act on the model's debugger instance, which exists only
+// from the first start to the last stop, so without a started block they do
+// nothing and answer nothing. A call the dispatcher takes with any other
+// second argument does nothing either way, and is compared.
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -67,18 +69,19 @@ MxPtr make_argument(ByteReader& in, size_t index) {
 // What one call answered: refused or not, the error, and an image of every
 // result slot (zqfuzz::image).
 struct Answer {
-  bool debugger = false;  // the debugger's dispatcher takes the call
+  bool debugger = false;  // the debugger's dispatcher runs it as a sub-command
   bool refused = false;
   std::string identifier;
   std::string message;
   std::vector<std::string> results;
 };
 
-// Whether the debugger's "sf_debug_api" dispatcher takes a call with these
-// arguments: at least two, the first a text that reads as "sf_debug_api"
-// into a 32-byte buffer (what a host that sends the command sees).
+// Whether the debugger's "sf_debug_api" dispatcher runs a sub-command for a
+// call with these arguments: at least two, the first a text that reads as
+// "sf_debug_api" into a 32-byte buffer (what a host that sends the command
+// sees), the second a text (the sub-command's name).
 bool debugger_call(const std::vector<const mxArray*>& prhs, bool noList) {
-  if (noList || prhs.size() < 2 || !mxIsChar(prhs[0])) return false;
+  if (noList || prhs.size() < 2 || !mxIsChar(prhs[0]) || !mxIsChar(prhs[1])) return false;
   char command[32] = "";
   mxGetString(prhs[0], command, sizeof command);
   command[sizeof command - 1] = '\0';

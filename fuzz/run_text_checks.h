@@ -67,7 +67,9 @@ inline bool output_spelling(std::string_view field) {
 // on or that reorders the text after it, else npos: a control byte other than
 // LF, DEL, a C1 control in UTF-8 (C2 80 to C2 9F), a bidi embedding, override
 // or isolate (U+202A to U+202E, U+2066 to U+2069), a line or paragraph
-// separator (U+2028, U+2029), or a byte that is not part of valid UTF-8.
+// separator (U+2028, U+2029), U+FEFF (which shows as nothing, so a name
+// holding it reads as the name without it), or a byte that is not part of
+// valid UTF-8.
 inline size_t control_byte_at(std::string_view text) {
   const auto at = [&](size_t i) {
     return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
@@ -102,6 +104,7 @@ inline size_t control_byte_at(std::string_view text) {
     if (lead == 0xC2 && at(i + 1) <= 0x9F) return i;
     if (lead == 0xE2 && at(i + 1) == 0x80 && at(i + 2) >= 0xA8 && at(i + 2) <= 0xAE) return i;
     if (lead == 0xE2 && at(i + 1) == 0x81 && at(i + 2) >= 0xA6 && at(i + 2) <= 0xA9) return i;
+    if (lead == 0xEF && at(i + 1) == 0xBB && at(i + 2) == 0xBF) return i;
     i += length;
   }
   return std::string_view::npos;

@@ -22,10 +22,10 @@
 // Properties, of every run: the status is 0, 1 or 2; a status other than 0
 // comes with a message of zq-host's own; no run fails inside the host (an
 // internal error) and no method of the block fails; no message holds a byte
-// a terminal acts on (see control_byte_at); the run leaves no host array
-// alive, the lock count, the
-// session and the debugger default as they were, destroys no array twice and
-// leaves no block of the model started. No step changes output port 0 or an
+// a terminal acts on or that hides itself (see control_byte_at); the run
+// leaves no host array alive, the lock count, the session and the debugger
+// default as they were, destroys no array twice and leaves no block of the
+// model started. No step changes output port 0 or an
 // input port. Every row written holds the time and the outputs the block's
 // ports held after its step, read back to the same bits (a NaN as "NaN"); with
 // status 0 there is one row per data row of the input. The chunked run writes
