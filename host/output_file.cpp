@@ -81,14 +81,15 @@ LineEnds line_ends(int fd) {
 
 OutputFile::OutputFile(const std::string& path) : sink_(-1, quote_path(path)) {
   const std::string name = quote_path(path);
-  target_ = follow_links(path, name);
+  // What the path leads to decides, its links followed by the system: a
+  // descriptor's link such as /dev/stdout names a pipe by no path of its own.
   struct stat status {};
-  if (::stat(target_.c_str(), &status) == 0) {
+  if (::stat(path.c_str(), &status) == 0) {
     replaces_ = S_ISREG(status.st_mode);
     mode_ = status.st_mode & 07777;
     // A file the user may not write stays as it is, as a plain open would
     // leave it, though its folder would let it be replaced.
-    if (replaces_ && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (replaces_ && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
       throw OutputError::from_errno(name, errno);
     }
   } else if (errno == ENOENT) {
@@ -98,6 +99,8 @@ OutputFile::OutputFile(const std::string& path) : sink_(-1, quote_path(path)) {
     throw OutputError::from_errno(name, errno);
   }
   if (replaces_) {
+    // Written beside the file it replaces, where the path's links lead.
+    target_ = follow_links(path, name);
     std::string partial = target_ + kPartialMark + "XXXXXX";
     fd_ = ::mkostemp(partial.data(), O_CLOEXEC);
     writingPath_ = std::move(partial);

@@ -10,8 +10,9 @@
 // and removes it otherwise; the file at the path is left as it was.
 //
 // A symbolic link at the path is followed: the file it points to is replaced,
-// the link stays. A path that is neither a regular file nor missing (a device
-// such as /dev/null, a FIFO) is opened and written as it is.
+// the link stays. A path that leads to neither a regular file nor nothing (a
+// device such as /dev/null, a FIFO, /dev/stdout over a pipe) is opened and
+// written as it is.
 #pragma once
 
 #include <sys/types.h>

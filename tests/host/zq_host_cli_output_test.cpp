@@ -212,8 +212,9 @@ TEST_F(ZqHostOutputTest, AFailedCommitKeepsEveryRowInThePartialFile) {
 
 // A complete run replaces the file at --out as a whole: with the mode of the
 // file it replaces, or of a new file under the umask; through a symbolic link
-// it replaces the file the link leads to and the link stays. A device is
-// written as it is. No partial file stays behind.
+// it replaces the file the link leads to and the link stays. A device, or the
+// standard output's pipe by its name, is written as it is. No partial file
+// stays behind.
 TEST_F(ZqHostOutputTest, ACompleteRunReplacesTheFileWhereTheLinkLeads) {
   write("in.csv", "t,Rad\n0,1\n");
   const std::string expected = "t,Deg\n0,57.2957795\n";
@@ -252,6 +253,10 @@ TEST_F(ZqHostOutputTest, ACompleteRunReplacesTheFileWhereTheLinkLeads) {
 
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --out /dev/null"), 0) << err();
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // The standard output by its name, a pipe that has no path of its own.
+  shell("$Z run --chart 2 --in " + at("in.csv") + " --out /dev/stdout | cat");
+  EXPECT_EQ(out(), expected);
+  EXPECT_EQ(err(), "");
   EXPECT_EQ(run("run --chart 2 --in " + at("in.csv") + " --out " + at("missing/out.csv")), 1);
   EXPECT_EQ(err(),
             "zq-host: cannot write " + quoted("missing/out.csv") + ": No such file or directory\n");
