@@ -253,16 +253,28 @@ TEST_F(ZqHostCliTest, RunningOutOfMemoryIsReportedWithExitOne) {
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
   write("in.csv", "Rad\n1\n");
-  // 30 million rows of 4 bytes: 120 MB of text, several times that in memory.
-  const std::string command = "ulimit -v 300000; (echo t,Deg; yes 0,1 | head -n 30000000) | '" +
-                              program_.string() + "' run --chart 2 --in " + at("in.csv") +
-                              " --truth /dev/stdin >'" + (dir_ / "stdout").string() + "' 2>'" +
-                              (dir_ / "stderr").string() + "'";
-  const int status = std::system(("bash -c \"" + command + "\"").c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(out(), "");
-  EXPECT_EQ(err(), "zq-host: out of memory\n");
+  const std::string old = "t,Deg\n9,9\n";
+  // To the standard output, and over a file at --out, which stays as it was
+  // with no partial file beside it.
+  for (const std::string& outOption : {std::string(), " --out " + at("out.csv")}) {
+    SCOPED_TRACE(outOption);
+    write("out.csv", old);
+    // 30 million rows of 4 bytes: 120 MB of text, several times that in memory.
+    const std::string command =
+        "ulimit -v 300000; (echo t,Deg; yes 0,1 | head -n 30000000) | '" + program_.string() +
+        "' run --chart 2 --in " + at("in.csv") + " --truth /dev/stdin" + outOption + " >'" +
+        (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
+    const int status = std::system(("bash -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out(), "");
+    EXPECT_EQ(err(), "zq-host: out of memory\n");
+    EXPECT_EQ(read_file(dir_ / "out.csv"), old);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos)
+          << entry.path();
+    }
+  }
 #endif
 }
 
