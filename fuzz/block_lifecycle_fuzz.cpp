@@ -22,8 +22,10 @@
 // enabled, a terminate of a block without an instance while another block
 // holds one: it counts a stop that no start matched, so the model's last stop
 // comes early and takes the debugger instance away from the blocks that still
-// run, which then step without the debugger while they step with it alone.
-// (With the debugger disabled those terminates are sent.)
+// run, which then step without the debugger while they step with it alone:
+// a NaN they compute may then come out with the other sign (chart 5 stepped
+// with an infinite input does so). (With the debugger disabled those
+// terminates are sent.)
 //
 // Properties: no crash and no sanitizer report; only MATLAB errors leave a
 // method, and every failure has a message; once every block is terminated
