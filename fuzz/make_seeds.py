@@ -119,6 +119,8 @@ def run_seeds():
     write(t, "conversion_chunked_crlf", run_seed(2, chunks(4), b"t,Rad\r\n0,1\r\n0.5,2\r"))
     write(t, "conversion_mark_backwards_time",
           run_seed(2, chunks(1), b"\xef\xbb\xbft,Rad\r0.5,1\r0.25,2\r"))
+    # Times from below zero up through it (a step may run before t = 0).
+    write(t, "conversion_negative_times", run_seed(2, 0, b"t,Rad\n-1,0.5\n-0.5,1\n-0,-0\n0,2\n"))
     # The charts the seeds above leave out, one short table each: the
     # conversions, the other Kalman filters, the rotations, the correction,
     # the differencing and the clamps, with NaN, infinities and -0 in.
