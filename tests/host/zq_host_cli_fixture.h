@@ -60,16 +60,18 @@ class ZqHostCliTest : public ::testing::Test {
     return path;
   }
 
-  // Runs the program with `arguments` (already quoted for the shell) and
-  // returns its exit status; its standard output and error go to files.
-  int run(const std::string& arguments) {
-    const std::string command = "'" + program_.string() + "' " + arguments + " >'" +
-                                (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
+  // Runs a shell command line (sh; the program is $Z in it, exported) with
+  // its standard output and error going to files; returns its exit status.
+  int shell(const std::string& command) {
+    const std::string line = "Z='" + program_.string() + "'; export Z; { " + command + "; } >'" +
+                             (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
+                             "'";
+    const int status = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << line;
     return WEXITSTATUS(status);
   }
+  // Runs the program with `arguments` (already quoted for the shell).
+  int run(const std::string& arguments) { return shell("\"$Z\" " + arguments); }
   std::string out() { return read_file(dir_ / "stdout"); }
   std::string err() { return read_file(dir_ / "stderr"); }
   std::string at(const std::string& name) { return "'" + (dir_ / name).string() + "'"; }

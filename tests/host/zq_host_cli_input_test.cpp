@@ -82,21 +82,17 @@ TEST_F(ZqHostCliInputTest, ALineThatNeverEndsIsRefusedWithinTheBound) {
     std::string out;
     std::string err;
   };
-  const std::string program = "'" + program_.string() + "' run --chart 2 ";
+  const std::string program = "\"$Z\" run --chart 2 ";
   const Case cases[] = {
       {program + "--in /dev/zero", "", "zq-host: input line 1" + kTooLong},
       {program + "--in " + at("in.csv") + " --truth /dev/zero", "",
        "zq-host: truth line 1" + kTooLong},
-      {"(printf 't,Rad\\\\n0,1\\\\n0.5,'; cat /dev/zero) | " + program, "t,Deg\n0,57.2957795\n",
+      {"(printf 't,Rad\\n0,1\\n0.5,'; cat /dev/zero) | " + program, "t,Deg\n0,57.2957795\n",
        "zq-host: input line 3" + kTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    const std::string command = limit + c.command + " >'" + (dir_ / "stdout").string() + "' 2>'" +
-                                (dir_ / "stderr").string() + "'";
-    const int status = std::system(("bash -c \"" + command + "\"").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(shell(limit + c.command), 1);
     EXPECT_EQ(out(), c.out);
     EXPECT_EQ(err(), c.err);
   }

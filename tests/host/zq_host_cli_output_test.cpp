@@ -44,16 +44,6 @@ std::string counted_output(size_t rows) {
 
 class ZqHostOutputTest : public zqtest::ZqHostCliTest {
  protected:
-  // Runs a shell command line (the program is $Z in it, exported) with its
-  // standard output and error going to files; returns its exit status.
-  int shell(const std::string& command) {
-    const std::string line = "Z='" + program_.string() + "'; export Z; { " + command + "; } >'" +
-                             (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() +
-                             "'";
-    const int status = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << line;
-    return WEXITSTATUS(status);
-  }
   std::string quoted(const std::string& name) { return zqhost::quote_path((dir_ / name).string()); }
 };
 

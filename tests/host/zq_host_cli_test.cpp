@@ -260,13 +260,10 @@ TEST_F(ZqHostCliTest, RunningOutOfMemoryIsReportedWithExitOne) {
     SCOPED_TRACE(outOption);
     write("out.csv", old);
     // 30 million rows of 4 bytes: 120 MB of text, several times that in memory.
-    const std::string command =
-        "ulimit -v 300000; (echo t,Deg; yes 0,1 | head -n 30000000) | '" + program_.string() +
-        "' run --chart 2 --in " + at("in.csv") + " --truth /dev/stdin" + outOption + " >'" +
-        (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
-    const int status = std::system(("bash -c \"" + command + "\"").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(shell("ulimit -v 300000; (echo t,Deg; yes 0,1 | head -n 30000000) | \"$Z\" run "
+                    "--chart 2 --in " +
+                    at("in.csv") + " --truth /dev/stdin" + outOption),
+              1);
     EXPECT_EQ(out(), "");
     EXPECT_EQ(err(), "zq-host: out of memory\n");
     EXPECT_EQ(read_file(dir_ / "out.csv"), old);
