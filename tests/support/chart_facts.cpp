@@ -56,6 +56,8 @@ ChartFacts rad_to_deg(int number, int objectNumber) {
           {},
           4,
           RegistrationOrder::DescendingData,
+          1,
+          ColumnDimensions::RowsAndOne,
           1};
 }
 
@@ -77,6 +79,8 @@ ChartFacts deg_to_rad(int number, int objectNumber) {
           {},
           4,
           RegistrationOrder::DescendingData,
+          1,
+          ColumnDimensions::RowsAndOne,
           1};
 }
 
@@ -167,7 +171,9 @@ ChartFacts attitude(int number, const AttitudeIdentity& id) {
           kAttitudeExports,
           34,
           RegistrationOrder::DescendingData,
-          1};
+          1,
+          ColumnDimensions::RowsAndOne,
+          2};
 }
 
 // ---------------------------------------------------------------------------
@@ -250,7 +256,9 @@ ChartFacts velocity(int number, int objectNumber) {
           kVelocityExports,
           32,
           RegistrationOrder::InputsDescendingThenOutputs,
-          2};
+          2,
+          ColumnDimensions::RowsAndOne,
+          1};
 }
 
 // ---------------------------------------------------------------------------
@@ -409,7 +417,9 @@ ChartFacts rotation(int number, const RotationChart& c) {
           {},
           c.lastLine,
           RegistrationOrder::InputsThenOutputs,
-          1};
+          1,
+          ColumnDimensions::RowsOnly,
+          2};
 }
 
 // ---------------------------------------------------------------------------
@@ -586,6 +596,8 @@ ChartFacts signal_chart(int number, const SignalChart& c) {
           {},
           c.lastLine,
           RegistrationOrder::DescendingData,
+          1,
+          ColumnDimensions::RowsAndOne,
           1,
           c.coverage};
 }
@@ -802,9 +814,10 @@ std::vector<StateEntry> state_entries(const ChartFacts& chart) {
     const int d = data_number(chart, entry.name);
     const int rows = d < 0 ? 0 : chart.data[static_cast<size_t>(d)].rows;
     const int cols = d < 0 ? 0 : chart.data[static_cast<size_t>(d)].cols;
-    entries.push_back({entry.name, 1, entry.srcId, StateClass::Double, rows, cols});
+    entries.push_back({entry.name, 1, entry.srcId, StateClass::Double, rows, cols,
+                       marshal_dims(chart, rows, cols)});
   }
-  entries.push_back({flag_name(chart.number), 8, 0, StateClass::Uint8, 1, 1});
+  entries.push_back({flag_name(chart.number), 8, 0, StateClass::Uint8, 1, 1, {}});
   return entries;
 }
 
@@ -868,6 +881,12 @@ std::vector<PortRef> registration_ports(const ChartFacts& chart) {
 
 std::string size_text(int rows, int cols) {
   return std::to_string(rows) + "x" + std::to_string(cols);
+}
+
+std::vector<int> marshal_dims(const ChartFacts& chart, int rows, int cols) {
+  if (rows == 1 && cols == 1) return {};
+  if (cols == 1 && chart.columnDimensions == ColumnDimensions::RowsOnly) return {rows};
+  return {rows, cols};
 }
 
 }  // namespace zqfacts

@@ -48,6 +48,7 @@ struct StateEntry {
   StateClass mxClass;
   int rows;
   int cols;
+  std::vector<int> dims;  // the dimensions its import passes (none for 1x1)
 };
 // What the family tables hold for an output entry; the flag is added per chart.
 struct OutputEntry {
@@ -103,6 +104,12 @@ inline constexpr CoverageFacts kFunctionOnlyCoverage = {{1, 0, 0, 0, 0, 0, 0, 0,
 // or the inputs from port 0 up to the last and then the outputs from port 1 up.
 enum class RegistrationOrder { DescendingData, InputsDescendingThenOutputs, InputsThenOutputs };
 
+// How the chart's marshalling (its value callbacks and the imports of a
+// restore) passes the dimensions of a column datum (n x 1): as two
+// dimensions n and 1, or as the one dimension n. A 1x1 datum passes none, a
+// matrix its rows and columns.
+enum class ColumnDimensions { RowsAndOne, RowsOnly };
+
 struct ChartFacts {
   int number;
   const char* family;  // as charts.def names it
@@ -126,6 +133,11 @@ struct ChartFacts {
   // How many duplicate-and-destroy passes a debugger value getter hands its
   // new array through before the caller gets it.
   int getterCopies;
+  ColumnDimensions columnDimensions;
+  // How many times one output step takes each input port's signal through
+  // the wrapper's accessor: a step split into a body and a kernel takes them
+  // again in its kernel.
+  int stepSignalTakes;
   CoverageFacts coverage = kFunctionOnlyCoverage;
 };
 
@@ -162,5 +174,7 @@ struct PortRef {
 std::vector<PortRef> registration_ports(const ChartFacts& chart);
 // "RxC".
 std::string size_text(int rows, int cols);
+// The dimensions the chart's marshalling passes for a rows x cols datum.
+std::vector<int> marshal_dims(const ChartFacts& chart, int rows, int cols);
 
 }  // namespace zqfacts
