@@ -121,6 +121,10 @@ TEST(ZqHostRunInputTest, TimeIsFiniteAndNeverRunsBackwards) {
       {"t,Rad\n0,1\n-5e-324,2\n", 1, header + "0," + deg(1) + "\n",
        "zq-host: input line 3, column 1 ('t'): t = -5e-324 comes before the previous row's t = 0 "
        "(time does not run backwards)\n"},
+      // Above the first row's time but below the row before's.
+      {"t,Rad\n0,1\n1,2\n0.5,3\n", 1, header + "0," + deg(1) + "\n1," + deg(2) + "\n",
+       "zq-host: input line 4, column 1 ('t'): t = 0.5 comes before the previous row's t = 1 "
+       "(time does not run backwards)\n"},
       {"t,Rad\n0.5,1\n0.5,2\n0.75,3\n", 0,
        header + "0.5," + deg(1) + "\n0.5," + deg(2) + "\n0.75," + deg(3) + "\n", ""},
       {"t,Rad\n0,1\n-0,2\n0,3\n", 0,
