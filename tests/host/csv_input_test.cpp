@@ -1,15 +1,19 @@
 #include "csv_input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "byte_source.h"
@@ -265,6 +269,41 @@ TEST(LineReaderTest, AFailedReadNamesTheSourceTheLineAndTheCause) {
   const ReadLines read = read_lines(source);
   EXPECT_EQ(read.lengths, std::vector<size_t>{});
   EXPECT_EQ(read.error, "line 1: reading '" + directory + "' failed: Is a directory");
+}
+
+// A non-blocking pipe that has no bytes yet is waited for, not taken for a
+// failed read: a slow writer's pieces, cut inside lines and between a CR and
+// its LF, come out as whole lines in order.
+TEST(LineReaderTest, ANonBlockingPipeWithNoBytesYetIsWaitedFor) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
+  const std::vector<std::string> pieces = {"t,R", "ad\r", "\n0,1\n0.", "5,2\r\n1,3", "\n", "1.5,4"};
+  std::thread writer([&] {
+    for (const std::string& piece : pieces) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_EQ(write(ends[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+    }
+    close(ends[1]);
+  });
+  zqhost::FdSource source(ends[0], "the pipe");
+  zqhost::LineReader lines(source);
+  std::vector<std::string> read;
+  std::vector<zqhost::LineNumber> numbers;
+  std::string error;
+  try {
+    for (std::string_view line; lines.next(line);) {
+      read.emplace_back(line);
+      numbers.push_back(lines.line());
+    }
+  } catch (const zqhost::InputError& failure) {
+    error = failure.what();
+  }
+  writer.join();
+  close(ends[0]);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(read, (std::vector<std::string>{"t,Rad", "0,1", "0.5,2", "1,3", "1.5,4"}));
+  EXPECT_EQ(numbers, (std::vector<zqhost::LineNumber>{1, 2, 3, 4, 5}));
 }
 
 TEST(CsvInputTest, ReadsColumnsInAnyOrderIntoTheirPorts) {
