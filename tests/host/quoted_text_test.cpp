@@ -78,6 +78,8 @@ TEST(QuotedTextTest, QuotesEscapesAndCuts) {
       {"\xF0\x80\x80\x80\xF0\x8F\xBF\xBF\xF0\x90\x80\x80",
        "'\\xF0\\x80\\x80\\x80\\xF0\\x8F\\xBF\\xBF\xF0\x90\x80\x80'"},
       {"\xDF\xBF\xEF\xBF\xBF", "'\xDF\xBF\xEF\xBF\xBF'"},  // U+07FF and U+FFFF
+      // Continuation bytes end at 0xBF: 0xC0 after a lead ends its sequence.
+      {"\xC2\xC0\xE2\x82\xC0\xF0\x9F\x98\xC0", "'\\xC2\\xC0\\xE2\\x82\\xC0\\xF0\\x9F\\x98\\xC0'"},
       // An ill-formed sequence takes no byte after it: the A that follows passes.
       {"\xE0\x80"
        "A\xE0\xA0"
