@@ -12,12 +12,13 @@ namespace zqhost {
 inline constexpr size_t kQuotedLength = 40;
 
 // 'text'. Control bytes, bytes that are not UTF-8, the C1 controls, the bidi
-// controls, the line and paragraph separators and U+FEFF (the zero-width
-// no-break space, also the byte-order mark) are written as \xHH (each of their
-// bytes), and the backslash as \\, so that nothing in a message moves the
-// terminal's cursor, reorders or hides what follows. A text longer than
-// kQuotedLength bytes shows its first characters up to that length, and the
-// mark "... (cut from N bytes)" after the closing quote.
+// embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069), the
+// line and paragraph separators and U+FEFF (the zero-width no-break space,
+// also the byte-order mark) are written as \xHH (each of their bytes), and the
+// backslash as \\, so that nothing in a message moves the terminal's cursor,
+// reorders or hides what follows. A text longer than kQuotedLength bytes
+// shows its first characters up to that length, and the mark "... (cut from
+// N bytes)" after the closing quote.
 std::string quote_text(std::string_view text);
 
 // A file's path as messages name it: quoted and escaped as quote_text does,
