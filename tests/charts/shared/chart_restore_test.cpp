@@ -86,8 +86,9 @@ TEST_P(ChartRestoreTest, EntryOfTheWrongSizeStopsTheRestoreThere) {
 }
 
 // A matrix entry with its own number of elements in another shape (a row of
-// them), or with fewer elements in a column shape, stops the restore the same
-// way as a wrong number of elements.
+// them, or for a matrix of more than one column a column of them), or with
+// fewer elements in a column shape, stops the restore the same way as a wrong
+// number of elements.
 class ChartMatrixRestoreTest : public ChartRestoreTest {};
 
 TEST_P(ChartMatrixRestoreTest, MatrixEntryOfAnotherShapeStopsTheRestoreThere) {
@@ -101,7 +102,10 @@ TEST_P(ChartMatrixRestoreTest, MatrixEntryOfAnotherShapeStopsTheRestoreThere) {
       int cols;
     };
     std::vector<Shape> shapes = {{1, e.rows * e.cols}};
-    if (e.cols > 1) shapes.push_back({e.rows, e.cols - 1});
+    if (e.cols > 1) {
+      shapes.push_back({e.rows * e.cols, 1});
+      shapes.push_back({e.rows, e.cols - 1});
+    }
     for (const Shape& wrong : shapes) {
       const std::string given = zqfacts::size_text(wrong.rows, wrong.cols);
       SCOPED_TRACE("entry " + e.name + " given " + given);
@@ -217,6 +221,12 @@ const std::vector<NamedRefusal>& named_refusals() {
        1,
        4,
        "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 1x4",
+       {"Angolo", "Atan", "K1"}},
+      {6,
+       "P",
+       4,
+       1,
+       "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 4x1",
        {"Angolo", "Atan", "K1"}},
       {23,
        "P",
