@@ -110,6 +110,8 @@ TEST_F(RotationValuesTest, SettersRefuseOtherSizesClassesAndComplexNamingTheVari
        "Size mismatch for MATLAB expression 'Rib'. Expected = 3x3 Actual = 3x1"},
       {"3x3 given 1x9", 3, 3, [] { return mxCreateDoubleMatrix(1, 9, mxREAL); }, "Rbi",
        "Size mismatch for MATLAB expression 'Rbi'. Expected = 3x3 Actual = 1x9"},
+      {"3x3 given 9x1", 3, 3, [] { return mxCreateDoubleMatrix(9, 1, mxREAL); }, "Rib",
+       "Size mismatch for MATLAB expression 'Rib'. Expected = 3x3 Actual = 9x1"},
       {"3x1 given single", 3, 1, [] { return mxCreateNumericMatrix(3, 1, mxSINGLE_CLASS, mxREAL); },
        "Vbi", "Class mismatch for variable 'Vbi'. Expected 'double', Actual 'single'."},
       {"3x3 given complex", 3, 3, [] { return mxCreateDoubleMatrix(3, 3, mxCOMPLEX); }, "Rib",

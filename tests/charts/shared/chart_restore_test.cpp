@@ -86,8 +86,9 @@ TEST_P(ChartRestoreTest, EntryOfTheWrongSizeStopsTheRestoreThere) {
 }
 
 // A matrix entry with its own number of elements in another shape (a row of
-// them), or with fewer elements in a column shape, stops the restore the same
-// way as a wrong number of elements.
+// them; for a matrix of more than one column a column of them, or its rows and
+// columns with a dimension 1 between them), or with fewer elements in a column
+// shape, stops the restore the same way as a wrong number of elements.
 class ChartMatrixRestoreTest : public ChartRestoreTest {};
 
 TEST_P(ChartMatrixRestoreTest, MatrixEntryOfAnotherShapeStopsTheRestoreThere) {
@@ -96,18 +97,22 @@ TEST_P(ChartMatrixRestoreTest, MatrixEntryOfAnotherShapeStopsTheRestoreThere) {
   for (size_t i = 0; i + 1 < entries.size(); ++i) {
     const zqfacts::StateEntry& e = entries[i];
     if (e.rows * e.cols == 1) continue;
-    struct Shape {
-      int rows;
-      int cols;
-    };
-    std::vector<Shape> shapes = {{1, e.rows * e.cols}};
-    if (e.cols > 1) shapes.push_back({e.rows, e.cols - 1});
-    for (const Shape& wrong : shapes) {
-      const std::string given = zqfacts::size_text(wrong.rows, wrong.cols);
+    const size_t rows = static_cast<size_t>(e.rows);
+    const size_t cols = static_cast<size_t>(e.cols);
+    // The dimensions of each shape the entry is given in.
+    std::vector<std::vector<mwSize>> shapes = {{1, rows * cols}};
+    if (cols > 1) {
+      shapes.push_back({rows * cols, 1});
+      shapes.push_back({rows, cols - 1});
+      shapes.push_back({rows, 1, cols});
+    }
+    for (const std::vector<mwSize>& wrong : shapes) {
+      std::string given;
+      for (mwSize d : wrong) given += (given.empty() ? "" : "x") + std::to_string(d);
       SCOPED_TRACE("entry " + e.name + " given " + given);
       const std::string message = restore(
-          block, raw_with(i, mxCreateDoubleMatrix(static_cast<size_t>(wrong.rows),
-                                                  static_cast<size_t>(wrong.cols), mxREAL)));
+          block,
+          raw_with(i, mxCreateNumericArray(wrong.size(), wrong.data(), mxDOUBLE_CLASS, mxREAL)));
       EXPECT_EQ(message, "Size mismatch for MATLAB expression '" + e.name + "'. Expected = " +
                              zqfacts::size_text(e.rows, e.cols) + " Actual = " + given);
       zqtest::expect_outputs(facts(), restored_before(i), block);
@@ -217,6 +222,12 @@ const std::vector<NamedRefusal>& named_refusals() {
        1,
        4,
        "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 1x4",
+       {"Angolo", "Atan", "K1"}},
+      {6,
+       "P",
+       4,
+       1,
+       "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 4x1",
        {"Angolo", "Atan", "K1"}},
       {23,
        "P",

@@ -1,7 +1,8 @@
 // Every carried chart's simulation state from its facts: the raw cell (the
 // outputs in byte order of their names, each of its class and size from its
-// own port, then the flag), the description MATLAB decodes, and the round trip
-// through "sfprivate" that gives back the same bytes and the flag.
+// own port, then the flag), the description MATLAB decodes, the round trip
+// through "sfprivate" that gives back the same bytes and the flag, and the
+// imports a restore hands the runtime.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -125,6 +126,35 @@ TEST_P(ChartSimStateTest, RoundTripRestoresTheSameBytesAndTheFlag) {
     ASSERT_TRUE(zqhost::initialize(block).ok());
     EXPECT_EQ(instance(block)->is_active, 0);
   }
+  zqhost::terminate(block);
+}
+
+// A restore imports every entry once, in entry order, each under its name
+// with the arguments of its shape (expect_entry_import), and each import
+// writes its entry: the outputs and the flag are the restored ones.
+TEST_P(ChartSimStateTest, RestoreImportsEachEntryOnceInOrderWithTheArgumentsOfItsShape) {
+  HostBlock& block = running();
+  const std::vector<zqfacts::StateEntry> entries = zqfacts::state_entries(facts());
+  const zqtest::PortValues saved = zqtest::distinct_outputs(facts(), 3.0);
+  zqtest::load_outputs(block, facts(), zqtest::distinct_outputs(facts(), 0.0));
+  ASSERT_EQ(instance(block)->is_active, 0);
+  answer_high2raw(raw_cell_of(facts(), saved, 1));
+  const MxPtr state = any_state();
+  zqtest::MarshalRecorder recorder;
+  const zqhost::MethodResult restored = zqhost::set_sim_state(block, state.get());
+  ASSERT_TRUE(restored.ok()) << restored.failure();
+  const std::vector<SfMxCall> imports = imports_of(recorder);
+  std::vector<std::string> names;
+  for (const SfMxCall& c : imports) names.push_back(c.name);
+  std::vector<std::string> expectedNames;
+  for (const zqfacts::StateEntry& e : entries) expectedNames.push_back(e.name);
+  ASSERT_EQ(names, expectedNames);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i) + " " + entries[i].name);
+    expect_entry_import(imports[i], entries[i]);
+  }
+  zqtest::expect_outputs(facts(), saved, block);
+  EXPECT_EQ(instance(block)->is_active, 1);
   zqhost::terminate(block);
 }
 

@@ -1,6 +1,6 @@
 // What the simulation-state suites share: raw cells built from a chart's facts
-// and port values, the host's high-level conversions replaced for a test, and
-// whole-array comparison.
+// and port values, the imports a restore hands the runtime, the host's
+// high-level conversions replaced for a test, and whole-array comparison.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "marshal_recorder.h"
 #include "shared_chart_test.h"
 
 namespace zqcharttest {
@@ -41,6 +42,31 @@ inline mxArray* raw_cell_of(const zqfacts::ChartFacts& chart, const zqtest::Port
   }
   mxSetCell(cell, entries.size() - 1, uint8_scalar(flag));
   return cell;
+}
+
+// The imports (sf_mx_to_native) among the recorded calls, in the order made.
+inline std::vector<SfMxCall> imports_of(const zqtest::MarshalRecorder& recorder) {
+  std::vector<SfMxCall> imports;
+  for (const SfMxCall& c : recorder.calls()) {
+    if (c.function == SfMxFunction::ToNative) imports.push_back(c);
+  }
+  return imports;
+}
+
+// The import of one state entry: exact, under the entry's name, of its class
+// (double, or uint8 for the flag), real, element by element, a 1x1 with no
+// dimensions and anything else in column order with the dimensions its chart
+// passes for the entry's shape.
+inline void expect_entry_import(const SfMxCall& call, const zqfacts::StateEntry& e) {
+  EXPECT_EQ(call.function, SfMxFunction::ToNative);
+  EXPECT_EQ(call.name, e.name);
+  EXPECT_EQ(call.exact, 1);
+  EXPECT_EQ(call.typeCode, e.mxClass == zqfacts::StateClass::Uint8 ? 3 : 0);
+  EXPECT_EQ(call.complexity, 0);
+  EXPECT_EQ(call.elementOrder, e.rows * e.cols == 1 ? 0 : 1);
+  EXPECT_EQ(call.nativeElementBytes, 0);
+  EXPECT_EQ(call.ndims, static_cast<int>(e.dims.size()));
+  EXPECT_EQ(call.dims, e.dims);
 }
 
 // Class, size and bytes equal; cells entry by entry, structs field by field.

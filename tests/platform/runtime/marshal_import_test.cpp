@@ -265,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    inexact(named("K1", sfTypeDouble, {2, 1})),
                    "Size mismatch for MATLAB expression 'K1'. Expected = 2x1 Actual = 1x2"},
+        // The count and the first dimension agree, the shape does not.
+        RejectCase{"SameCountAndRowsInThreeDimensions", [] { return dims3(2, 1, 2); },
+                   named("P", sfTypeDouble, {2, 2}),
+                   "Size mismatch for MATLAB expression 'P'. Expected = 2x2 Actual = 2x1x2"},
         RejectCase{"ParentIsComposed", [] { return mxCreateCellMatrix(1, 1); }, with_parent(),
                    "MATLAB expression 'outer.inner' is not numeric.\n"},
         RejectCase{"StructTypeCodeIsInternal", [] { return mxCreateDoubleScalar(1.0); },
