@@ -176,6 +176,10 @@ TEST(ZqHostRunInputTest, LineEndsAndTheByteOrderMark) {
        "0.5,2\n",
        1, firstRow,
        "zq-host: input line 3, column 1 ('t'): '\\xEF\\xBB\\xBF0.5' is not a number\n"},
+      // The header on a later line is not the start of the input either.
+      {"\n\xEF\xBB\xBFt,Rad\n0,1\n", 1, "",
+       "zq-host: input line 2, column 1: unknown column '\\xEF\\xBB\\xBFt' (chart 2 takes: t, "
+       "Rad)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
