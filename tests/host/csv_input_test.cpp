@@ -272,17 +272,19 @@ TEST(LineReaderTest, AFailedReadNamesTheSourceTheLineAndTheCause) {
 }
 
 // A non-blocking pipe that has no bytes yet is waited for, not taken for a
-// failed read: a slow writer's pieces, cut inside lines and between a CR and
+// failed read: a slow writer's chunks, cut inside lines and between a CR and
 // its LF, come out as whole lines in order.
 TEST(LineReaderTest, ANonBlockingPipeWithNoBytesYetIsWaitedFor) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
-  const std::vector<std::string> pieces = {"t,R", "ad\r", "\n0,1\n0.", "5,2\r\n1,3", "\n", "1.5,4"};
+  const std::vector<std::string> chunks = {"t,R", "ad\r", "\n0,1\n0.", "5,2\r\n1,3", "\n", "1.5,4"};
   std::thread writer([&] {
-    for (const std::string& piece : pieces) {
+    for (const std::string& chunk : chunks) {
+      // The pause lets the reader find the pipe empty; the lines it reads do
+      // not depend on how long it is.
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      EXPECT_EQ(write(ends[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+      EXPECT_EQ(write(ends[1], chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
     }
     close(ends[1]);
   });
