@@ -102,6 +102,11 @@ void HostBlock::set_host_extension(bool present) {
   block_.hostExtension = present ? &extensionToken_ : nullptr;
 }
 
+void HostBlock::count_input_takes(bool on) {
+  if (on) inputTakes_.assign(inputPorts_.size(), 0);
+  block_.inputPortTakes = on && !inputTakes_.empty() ? inputTakes_.data() : nullptr;
+}
+
 void HostBlock::set_request_service(bool present) {
   block_.hostRequest = present ? &HostBlock::serve_request : nullptr;
 }

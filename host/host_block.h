@@ -78,6 +78,12 @@ class HostBlock {
   void set_host_extension(bool present);
   void set_request_service(bool present);
 
+  // For tests: the wrapper's accessor counts its asks for each input port's
+  // signal while counting is on (off on a new block); turning it on starts
+  // every count at 0, turning it off keeps the counts as they are.
+  void count_input_takes(bool on);
+  std::span<const SFcnTakeCount> input_takes() const { return inputTakes_; }
+
   // Requests received, in order; the answer the service gives to one code
   // (default 0; request 21 also writes the handle through its pointer).
   const std::vector<HostRequest>& requests() const { return requests_; }
@@ -100,6 +106,7 @@ class HostBlock {
   std::vector<std::vector<double>> outputs_;
   std::vector<SFcnPort> inputPorts_;
   std::vector<SFcnPort> outputPorts_;
+  std::vector<SFcnTakeCount> inputTakes_;  // one count per input port while counting
   std::vector<uint32_t> dialogFlags_;
   std::vector<HostRequest> requests_;
   std::vector<std::pair<int, int>> answers_;

@@ -31,6 +31,12 @@ typedef void (*SFcnMethodFn)(SFcnBlock* block);
 typedef mxArray* (*SFcnGetSimStateFn)(SFcnBlock* block);
 typedef void (*SFcnSetSimStateFn)(SFcnBlock* block, const mxArray* state);
 
+// A count of the input-port accessor's asks (see ssCheckedInputPortSignal).
+// Not an int-sized type: a store through it could then change the block's
+// numInputPorts or a port's width as far as the compiler knows, and every
+// take would read them again.
+using SFcnTakeCount = uint64_t;
+
 // One input or output port: its signal (real doubles, column-major) and flags.
 struct SFcnPort {
   double* signal;  // nullptr: the port has no signal
@@ -102,6 +108,11 @@ struct SFcnBlock {
   SFcnMethodSlots methods;          // installed by the wrapper at method 111
   SFcnRtwRecordEntry rtwRecord[8];  // code-generation record
   int rtwRecordCount;
+
+  // For tests: one count of the accessor's asks per input port, or nullptr
+  // (see ssCheckedInputPortSignal). Last, so that the members every step
+  // reads keep their places.
+  SFcnTakeCount* inputPortTakes;
 };
 
 // Shift and mask of the simulation-state setting in blockFlags.
@@ -117,10 +128,24 @@ constexpr uint32_t kSimStateSettingMask = 0xFu << kSimStateSettingShift;
 // not end the method. The charts ask for every input at every output
 // step, so the accessor is inline; only a refused access calls out, to the
 // function that reports it.
+//
+// A count of the asks, for tests: while the block's inputPortTakes points at
+// one count per input port, every call for an index within the block's input
+// ports (numInputPorts, with port records present) adds one to that port's
+// count before the signal is checked, so a port without a signal counts too;
+// an index outside them counts nothing and touches no count. The counts wrap
+// (unsigned): a test reads what a method took as the difference of the
+// counts after and before it. With none set (the default; no host sets one
+// but for a test) an ask only tests a pointer, which the compiler tests once
+// for a chart's whole run of takes. The counts are kept apart from the port
+// records: a count in each record, written on every ask, made the quiet step
+// of a chart with many inputs measurably slower.
 void ssReportInputPortSignalFault(SFcnBlock* block, int port);
 [[gnu::always_inline]] inline const double* ssCheckedInputPortSignal(SFcnBlock* block, int port) {
   if (block != nullptr && port >= 0 && port < block->numInputPorts &&
       block->inputPorts != nullptr) {
+    if (block->inputPortTakes != nullptr) [[unlikely]]
+      ++block->inputPortTakes[port];
     const double* signal = block->inputPorts[port].signal;
     if (signal != nullptr) return signal;
   }

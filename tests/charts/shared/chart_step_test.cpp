@@ -7,12 +7,15 @@
 // A step the debugger does not record makes no debugger call, writes what a
 // recorded step writes, and does not keep the next step from being recorded
 // whole; a debugger switched off inside a recorded step hears no more of it.
+// Either step takes each input port's signal as often as the chart's family
+// does: once, or again in the kernel of a split step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -254,6 +257,51 @@ TEST_P(ChartStepTest, QuietStepCallsNoDebuggerAndWritesWhatARecordedStepWrites) 
     // The quiet step still notes the time and that no event is in progress.
     EXPECT_EQ(machine_time, 0.75);
     EXPECT_EQ(chart_instance_of(block.sfcn())->currentEvent, -1);
+  }
+  zqhost::terminate(block);
+}
+
+// The two kinds of output step: one the debugger records, and the quiet one
+// it does not.
+struct StepKind {
+  const char* name;
+  bool recorded;
+};
+constexpr StepKind kStepKinds[] = {{"recorded step", true}, {"quiet step", false}};
+
+// The accessor's counts of asks for each input port of the block.
+std::vector<SFcnTakeCount> input_takes(const HostBlock& block) {
+  return std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end());
+}
+
+// One output step, recorded or quiet, asks the wrapper's accessor for each
+// input port's signal as often as the chart's family takes them (a step split
+// into a body and a kernel takes them again in the kernel), and for no port
+// outside the block: the accessor would refuse such an ask and the step would
+// fail with its report.
+TEST_P(ChartStepTest, OneStepTakesEachInputSignalAsOftenAsItsFamilyDoes) {
+  DebuggerOn debugger;
+  HostBlock& block = running();
+  block.count_input_takes(true);
+  ASSERT_EQ(block.input_takes().size(), static_cast<size_t>(zqfacts::input_count(facts())));
+  ASSERT_FALSE(block.input_takes().empty());
+  const SFcnTakeCount takes = static_cast<SFcnTakeCount>(facts().stepSignalTakes);
+  zqtest::load_inputs(block, facts(), zqtest::distinct_inputs(facts(), 0.0));
+  for (const StepKind& kind : kStepKinds) {
+    SCOPED_TRACE(kind.name);
+    zqdbg::set_enabled(machine_debug_instance, kind.recorded);
+    zqdbg::clear_log(machine_debug_instance);
+    const uint64_t callsBefore = zqdbg::calls_while_disabled(machine_debug_instance);
+    const std::vector<SFcnTakeCount> before = input_takes(block);
+    const zqhost::MethodResult result = zqhost::step(block, 0.5);
+    const std::vector<SFcnTakeCount> after = input_takes(block);
+    ASSERT_TRUE(result.ok()) << result.failure();
+    // The step ran as the kind it stands for: recorded, or calling no debugger.
+    EXPECT_EQ(zqdbg::log(machine_debug_instance).empty(), !kind.recorded);
+    EXPECT_EQ(zqdbg::calls_while_disabled(machine_debug_instance), callsBefore);
+    for (size_t port = 0; port < after.size(); ++port) {
+      EXPECT_EQ(after[port] - before[port], takes) << "input port " << port;
+    }
   }
   zqhost::terminate(block);
 }

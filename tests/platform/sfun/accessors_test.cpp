@@ -2,9 +2,12 @@
 // code-generation record and the error status.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "host_block.h"
 #include "simstruc.h"
@@ -57,6 +60,90 @@ TEST(CheckedInputPortSignal, LaterRefusalsLeaveTheFirstReport) {
   block.sfcn()->errorStatus.clear();
   EXPECT_EQ(ssCheckedInputPortSignal(block.sfcn(), 7), nullptr);
   EXPECT_EQ(block.sfcn()->errorStatus, "Input port 7 does not exist: the block has 3 input ports.");
+}
+
+// A block of three input ports (port 1 without a signal) that counts the
+// accessor's asks, with a guard count on each side of its three counts: an
+// ask that touched a count outside the block's ports would show on a guard.
+struct GuardedTakes {
+  double signal0[1] = {1.5};
+  double signal2[4] = {};
+  SFcnPort ports[3] = {{signal0, 1, 0}, {nullptr, 0, 0}, {signal2, 4, 0}};
+  std::array<SFcnTakeCount, 5> counts{};  // guard, ports 0 to 2, guard
+  SFcnBlock block{};
+
+  GuardedTakes() {
+    block.numInputPorts = 3;
+    block.inputPorts = ports;
+    block.inputPortTakes = counts.data() + 1;
+  }
+  GuardedTakes(const GuardedTakes&) = delete;
+  GuardedTakes& operator=(const GuardedTakes&) = delete;
+};
+
+// Every ask for a port of the block counts on that port, before the signal
+// is checked, so a port without a signal counts too; an index outside the
+// block's input ports counts nothing.
+TEST(CheckedInputPortSignal, CountsEachAskOnThePortAsked) {
+  GuardedTakes in;
+  const struct {
+    int port;
+    const double* signal;
+    std::array<SFcnTakeCount, 5> counts;  // after the ask
+  } asks[] = {
+      {0, in.signal0, {0, 1, 0, 0, 0}},
+      {2, in.signal2, {0, 1, 0, 1, 0}},
+      {2, in.signal2, {0, 1, 0, 2, 0}},
+      {1, nullptr, {0, 1, 1, 2, 0}},  // no signal: refused, and counted
+      {-1, nullptr, {0, 1, 1, 2, 0}},
+      {3, nullptr, {0, 1, 1, 2, 0}},
+      {1000000, nullptr, {0, 1, 1, 2, 0}},
+      {std::numeric_limits<int>::min(), nullptr, {0, 1, 1, 2, 0}},
+      {0, in.signal0, {0, 2, 1, 2, 0}},
+  };
+  for (const auto& ask : asks) {
+    EXPECT_EQ(ssCheckedInputPortSignal(&in.block, ask.port), ask.signal) << ask.port;
+    EXPECT_EQ(in.counts, ask.counts) << "after asking for port " << ask.port;
+  }
+  EXPECT_EQ(in.block.errorStatus, "Input port 1 has no signal.");
+}
+
+// A count wraps; a block without port records counts nothing.
+TEST(CheckedInputPortSignal, ACountWrapsAndNoRecordsCountNothing) {
+  GuardedTakes in;
+  in.counts[1] = std::numeric_limits<SFcnTakeCount>::max();
+  EXPECT_EQ(ssCheckedInputPortSignal(&in.block, 0), in.signal0);
+  EXPECT_EQ(in.counts, (std::array<SFcnTakeCount, 5>{0, 0, 0, 0, 0}));
+
+  in.block.inputPorts = nullptr;
+  EXPECT_EQ(ssCheckedInputPortSignal(&in.block, 0), nullptr);
+  EXPECT_EQ(in.counts, (std::array<SFcnTakeCount, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(in.block.errorStatus, "Input port 0 does not exist: the block has 3 input ports.");
+}
+
+// A host's block counts nothing until counting is turned on, then counts
+// from 0; turned off, it keeps the counts it had.
+TEST(CheckedInputPortSignal, AHostBlockCountsWhileCountingIsOn) {
+  zqhost::HostBlock block(two_inputs());
+  EXPECT_EQ(block.sfcn()->inputPortTakes, nullptr);
+  EXPECT_TRUE(block.input_takes().empty());
+  const auto ask_each = [&] {
+    for (int port : {0, 1, 2, 2, 3}) ssCheckedInputPortSignal(block.sfcn(), port);
+  };
+  ask_each();
+  block.count_input_takes(true);
+  const std::vector<SFcnTakeCount> none = {0, 0, 0};
+  EXPECT_EQ(std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end()),
+            none);
+  ask_each();
+  const std::vector<SFcnTakeCount> once = {1, 1, 2};
+  EXPECT_EQ(std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end()),
+            once);
+  block.count_input_takes(false);
+  EXPECT_EQ(block.sfcn()->inputPortTakes, nullptr);
+  ask_each();
+  EXPECT_EQ(std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end()),
+            once);
 }
 
 TEST(QueryBlockHandle, AsksTheHostWithRequest21) {
