@@ -122,7 +122,8 @@ TEST(CheckedInputPortSignal, ACountWrapsAndNoRecordsCountNothing) {
 }
 
 // A host's block counts nothing until counting is turned on, then counts
-// from 0; turned off, it keeps the counts it had.
+// from 0; turned off, it keeps the counts it had; turned on again, it starts
+// again from 0.
 TEST(CheckedInputPortSignal, AHostBlockCountsWhileCountingIsOn) {
   zqhost::HostBlock block(two_inputs());
   EXPECT_EQ(block.sfcn()->inputPortTakes, nullptr);
@@ -130,20 +131,24 @@ TEST(CheckedInputPortSignal, AHostBlockCountsWhileCountingIsOn) {
   const auto ask_each = [&] {
     for (int port : {0, 1, 2, 2, 3}) ssCheckedInputPortSignal(block.sfcn(), port);
   };
+  const auto takes = [&] {
+    return std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end());
+  };
+  const std::vector<SFcnTakeCount> none = {0, 0, 0};
+  const std::vector<SFcnTakeCount> once = {1, 1, 2};
   ask_each();
   block.count_input_takes(true);
-  const std::vector<SFcnTakeCount> none = {0, 0, 0};
-  EXPECT_EQ(std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end()),
-            none);
+  EXPECT_EQ(takes(), none);
   ask_each();
-  const std::vector<SFcnTakeCount> once = {1, 1, 2};
-  EXPECT_EQ(std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end()),
-            once);
+  EXPECT_EQ(takes(), once);
   block.count_input_takes(false);
   EXPECT_EQ(block.sfcn()->inputPortTakes, nullptr);
   ask_each();
-  EXPECT_EQ(std::vector<SFcnTakeCount>(block.input_takes().begin(), block.input_takes().end()),
-            once);
+  EXPECT_EQ(takes(), once);
+  block.count_input_takes(true);
+  EXPECT_EQ(takes(), none);
+  ask_each();
+  EXPECT_EQ(takes(), once);
 }
 
 TEST(QueryBlockHandle, AsksTheHostWithRequest21) {
