@@ -49,6 +49,12 @@ TEST(CheckedInputPortSignal, ReportsABadPortAndGivesNoAddress) {
   EXPECT_EQ(empty.sfcn()->errorStatus, "Input port 0 does not exist: the block has 0 input ports.");
 }
 
+// Without a block there is no port to read and no status to report to: the
+// accessor gives no address.
+TEST(CheckedInputPortSignal, NoBlockGivesNoAddress) {
+  for (int port : {0, -1, 3}) EXPECT_EQ(ssCheckedInputPortSignal(nullptr, port), nullptr) << port;
+}
+
 // The accessor does not end the method: a caller goes on, and what the host
 // is told is the first error the method met.
 TEST(CheckedInputPortSignal, LaterRefusalsLeaveTheFirstReport) {
