@@ -112,23 +112,32 @@ TEST_F(ChartGetterCopiesTest, EveryGetterPassesItsArrayThroughItsFamilysNumberOf
   }
 }
 
-// Each getter makes its array once and passes it through sf_mx_take_copy the
-// number of times its chart's facts give, whatever the shape.
-TEST_F(ChartGetterCopiesTest, EveryGetterTakesItsFamilysNumberOfCopies) {
-  std::vector<double> buffer = getter_storage();
+// Runs `check` with every carried chart's facts and each of its shapes' value
+// callbacks, under a trace that names both.
+template <typename Check>
+void for_each_callbacks(Check check) {
   for (const ChartCallbacks& chart : chart_callbacks()) {
     const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart.chart);
     ASSERT_TRUE(facts != nullptr) << chart.chart;
     for (const ShapeCallbacks& shape : chart.shapes) {
       SCOPED_TRACE("chart " + std::to_string(chart.chart) + " " +
                    zqfacts::size_text(shape.rows, shape.cols));
-      zqtest::MarshalRecorder recorder;
-      MxPtr value(shape.getter(nullptr, buffer.data()));
-      EXPECT_EQ(recorder.count(SfMxFunction::FromNative), 1u);
-      EXPECT_EQ(recorder.count(SfMxFunction::TakeCopy), static_cast<size_t>(facts->getterCopies));
-      EXPECT_EQ(recorder.calls().size(), 1u + static_cast<size_t>(facts->getterCopies));
+      check(*facts, shape);
     }
   }
+}
+
+// Each getter makes its array once and passes it through sf_mx_take_copy the
+// number of times its chart's facts give, whatever the shape.
+TEST_F(ChartGetterCopiesTest, EveryGetterTakesItsFamilysNumberOfCopies) {
+  std::vector<double> buffer = getter_storage();
+  for_each_callbacks([&](const zqfacts::ChartFacts& facts, const ShapeCallbacks& shape) {
+    zqtest::MarshalRecorder recorder;
+    MxPtr value(shape.getter(nullptr, buffer.data()));
+    EXPECT_EQ(recorder.count(SfMxFunction::FromNative), 1u);
+    EXPECT_EQ(recorder.count(SfMxFunction::TakeCopy), static_cast<size_t>(facts.getterCopies));
+    EXPECT_EQ(recorder.calls().size(), 1u + static_cast<size_t>(facts.getterCopies));
+  });
 }
 
 // Every getter makes its array, and every setter imports its value, with the
@@ -137,41 +146,35 @@ TEST_F(ChartGetterCopiesTest, EveryGetterTakesItsFamilysNumberOfCopies) {
 // dimensions the chart's facts give the shape.
 TEST_F(ChartGetterCopiesTest, EveryGetterAndSetterMarshalsWithTheArgumentsOfItsShape) {
   std::vector<double> buffer = getter_storage();
-  for (const ChartCallbacks& chart : chart_callbacks()) {
-    const zqfacts::ChartFacts* facts = zqfacts::chart_facts(chart.chart);
-    ASSERT_TRUE(facts != nullptr) << chart.chart;
-    for (const ShapeCallbacks& shape : chart.shapes) {
-      SCOPED_TRACE("chart " + std::to_string(chart.chart) + " " +
-                   zqfacts::size_text(shape.rows, shape.cols));
-      const std::vector<int> dims = zqfacts::marshal_dims(*facts, shape.rows, shape.cols);
-      const int order = shape.rows * shape.cols == 1 ? 0 : 1;
-      const auto expect_shape = [&](const SfMxCall& call) {
-        EXPECT_EQ(call.typeCode, 0);
-        EXPECT_EQ(call.complexity, 0);
-        EXPECT_EQ(call.elementOrder, order);
-        EXPECT_EQ(call.nativeElementBytes, 0);
-        EXPECT_EQ(call.ndims, static_cast<int>(dims.size()));
-        EXPECT_EQ(call.dims, dims);
-      };
-      zqtest::MarshalRecorder recorder;
-      MxPtr value(shape.getter(nullptr, buffer.data()));
-      ASSERT_EQ(recorder.count(SfMxFunction::FromNative), 1u);
-      const SfMxCall& made = recorder.calls().front();
-      EXPECT_EQ(made.function, SfMxFunction::FromNative);
-      EXPECT_EQ(made.name, "y");
-      expect_shape(made);
+  for_each_callbacks([&](const zqfacts::ChartFacts& facts, const ShapeCallbacks& shape) {
+    const std::vector<int> dims = zqfacts::marshal_dims(facts, shape.rows, shape.cols);
+    const int order = shape.rows * shape.cols == 1 ? 0 : 1;
+    const auto expect_shape = [&](const SfMxCall& call) {
+      EXPECT_EQ(call.typeCode, 0);
+      EXPECT_EQ(call.complexity, 0);
+      EXPECT_EQ(call.elementOrder, order);
+      EXPECT_EQ(call.nativeElementBytes, 0);
+      EXPECT_EQ(call.ndims, static_cast<int>(dims.size()));
+      EXPECT_EQ(call.dims, dims);
+    };
+    zqtest::MarshalRecorder recorder;
+    MxPtr value(shape.getter(nullptr, buffer.data()));
+    ASSERT_EQ(recorder.count(SfMxFunction::FromNative), 1u);
+    const SfMxCall& made = recorder.calls().front();
+    EXPECT_EQ(made.function, SfMxFunction::FromNative);
+    EXPECT_EQ(made.name, "y");
+    expect_shape(made);
 
-      recorder.clear();
-      shape.setter(nullptr, mxDuplicateArray(value.get()), "Vx", buffer.data());
-      ASSERT_EQ(recorder.count(SfMxFunction::ToNative), 1u);
-      for (const SfMxCall& call : recorder.calls()) {
-        if (call.function != SfMxFunction::ToNative) continue;
-        EXPECT_EQ(call.name, "Vx");
-        EXPECT_EQ(call.exact, 1);
-        expect_shape(call);
-      }
+    recorder.clear();
+    shape.setter(nullptr, mxDuplicateArray(value.get()), "Vx", buffer.data());
+    ASSERT_EQ(recorder.count(SfMxFunction::ToNative), 1u);
+    for (const SfMxCall& call : recorder.calls()) {
+      if (call.function != SfMxFunction::ToNative) continue;
+      EXPECT_EQ(call.name, "Vx");
+      EXPECT_EQ(call.exact, 1);
+      expect_shape(call);
     }
-  }
+  });
 }
 
 // One array stays alive after each getter, and it is the caller's.
